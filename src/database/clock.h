@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDateTime>
+#include <functional>
+
+// The one source of "now", replaceable so that tests can pin the current month.
+using Clock = std::function<QDateTime()>;
+
+inline Clock systemClock() {
+    return [] { return QDateTime::currentDateTime(); };
+}

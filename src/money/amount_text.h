@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Typed amounts: the grammar, the conversion to cents and the edit form of an amount.
+namespace money {
+
+// The text every amount validator returns for a refused entry.
+inline constexpr auto invalidMessage = u"Invalid";
+
+// An optional sign, digits with an optional fraction (or a point and digits), an optional
+// exponent; surrounding white space is ignored. Nothing else.
+bool isAmountText(const QString& text);
+
+// Cents of amount text: the double value times 100, halves away from zero, saturated at the
+// 64-bit ends. No value when the text is not amount text.
+std::optional<qint64> parseAmountCents(const QString& text);
+
+// The amount validator's decision: "Invalid" for anything that is not amount text.
+std::optional<QString> validateAmount(const QString& text);
+
+// Plain decimal dollars with two places for editing: 123450 -> "1234.50", -1200 -> "-12.00".
+QString amountEditText(qint64 cents);
+
+}  // namespace money

@@ -1,0 +1,106 @@
+#include "money/amount_text.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 maxCents = std::numeric_limits<qint64>::max();
+constexpr qint64 minCents = std::numeric_limits<qint64>::min();
+
+struct ParseCase {
+    const char16_t* text;
+    std::optional<qint64> cents;  // no value: refused
+};
+
+void expectParse(const ParseCase& c) {
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(money::parseAmountCents(text), c.cents) << text.toStdString();
+    EXPECT_EQ(money::isAmountText(text), c.cents.has_value()) << text.toStdString();
+    const auto verdict = money::validateAmount(text);
+    if (c.cents) {
+        EXPECT_FALSE(verdict.has_value()) << text.toStdString();
+    } else {
+        EXPECT_EQ(verdict, u"Invalid"_s) << text.toStdString();
+    }
+}
+
+const ParseCase acceptedCases[] = {
+    ParseCase{u"12", 1200}, ParseCase{u"12.5", 1250}, ParseCase{u".5", 50}, ParseCase{u"5.", 500},
+    ParseCase{u"-3.25", -325}, ParseCase{u"+7", 700}, ParseCase{u"1e3", 100000},
+    ParseCase{u"1E-2", 1}, ParseCase{u"+.5e+2", 5000}, ParseCase{u"  42.5  ", 4250},
+    ParseCase{u"\t-5\n", -500}, ParseCase{u"19.99", 1999}, ParseCase{u"0.5", 50},
+    ParseCase{u"0", 0}, ParseCase{u"-0", 0},
+    // Binary products just under the half round down; exact halves go away
+    // from zero in both signs.
+    ParseCase{u"1.005", 100}, ParseCase{u"0.575", 57}, ParseCase{u"0.125", 13},
+    ParseCase{u"-0.125", -13}, ParseCase{u"0.005", 1}, ParseCase{u"-0.005", -1},
+    ParseCase{u"1e-400", 0},
+    // Beyond the 64-bit range the result saturates.
+    ParseCase{u"92233720368547758.07", maxCents}, ParseCase{u"1e17", maxCents},
+    ParseCase{u"-1e17", minCents}, ParseCase{u"1e400", maxCents}, ParseCase{u"-1e400", minCents}};
+
+const ParseCase refusedCases[] = {ParseCase{u"", std::nullopt},
+                                  ParseCase{u"   ", std::nullopt},
+                                  ParseCase{u".", std::nullopt},
+                                  ParseCase{u"-", std::nullopt},
+                                  ParseCase{u"$5", std::nullopt},
+                                  ParseCase{u"5$", std::nullopt},
+                                  ParseCase{u"1 000", std::nullopt},
+                                  ParseCase{u"1,000", std::nullopt},
+                                  ParseCase{u"ten", std::nullopt},
+                                  ParseCase{u"12abc", std::nullopt},
+                                  ParseCase{u"1e", std::nullopt},
+                                  ParseCase{u"e5", std::nullopt},
+                                  ParseCase{u"--5", std::nullopt},
+                                  ParseCase{u"5-", std::nullopt},
+                                  ParseCase{u"1.2.3", std::nullopt},
+                                  ParseCase{u"0x10", std::nullopt},
+                                  ParseCase{u"nan", std::nullopt},
+                                  ParseCase{u"NaN", std::nullopt},
+                                  ParseCase{u"-nan", std::nullopt},
+                                  ParseCase{u"inf", std::nullopt},
+                                  ParseCase{u"+Infinity", std::nullopt},
+                                  ParseCase{u"-inf", std::nullopt},
+                                  ParseCase{u"\u0661\u0662", std::nullopt}};
+
+TEST(AmountText, AcceptsTheGrammarAndConvertsToCents) {
+    for (const ParseCase& c : acceptedCases) {
+        expectParse(c);
+    }
+}
+
+TEST(AmountText, RefusesEverythingElse) {
+    for (const ParseCase& c : refusedCases) {
+        expectParse(c);
+    }
+}
+
+TEST(AmountEditText, WritesPlainDollarsWithTwoDecimals) {
+    const struct {
+        qint64 cents;
+        const char16_t* text;
+    } cases[] = {{123450, u"1234.50"},
+                 {-1200, u"-12.00"},
+                 {5, u"0.05"},
+                 {0, u"0.00"},
+                 {-5, u"-0.05"},
+                 {100000000, u"1000000.00"},
+                 {maxCents, u"92233720368547758.07"},
+                 {minCents, u"-92233720368547758.08"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(money::amountEditText(c.cents), QString::fromUtf16(c.text)) << c.cents;
+    }
+}
+
+TEST(AmountEditText, RoundTripsThroughTheParser) {
+    for (const qint64 cents :
+         {qint64{0}, qint64{1}, qint64{-1}, qint64{1999}, qint64{-123456}, qint64{100000000}}) {
+        EXPECT_EQ(money::parseAmountCents(money::amountEditText(cents)), cents) << cents;
+    }
+}
+
+}  // namespace
