@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "database/month_data.h"
+#include "database/records.h"
+#include "engine/balance_calculator.h"
+#include "engine/ordered_map.h"
+#include "engine/rule_solver.h"
+
+// One loaded month turned into what the screens show: the rule payments, the ledger lines in
+// date order and the month's totals.
+namespace engine {
+
+struct ComputedMonth {
+    MonthData data;
+    BalanceResult balance;  // lines in date order; totals as the calculator found them
+    RuleSolverResult solverResult;
+
+    bool operator==(const ComputedMonth&) const = default;
+};
+
+// The labels tie ledger rows to balance lines and lines to their dates.
+// "Paycheck #" followed by the sequence in plain decimal.
+QString paycheckLabel(qint64 sequence);
+// The stored name, or "name (subtitle)" when the stored subtitle is set; overrides never count.
+QString billLabel(const QString& name, const std::optional<QString>& subtitle);
+QString billLabel(const BillDefinition& bill);
+
+// rules: all payment rules of the month in the order the solver applies them.
+ComputedMonth assembleMonth(const MonthData& data, const QList<PaymentRule>& rules);
+
+namespace detail {
+
+// Flattens the month for the balance calculator. A bill's charge is its override, else its
+// computed payment, else its default amount; outside bills are left out.
+MonthSnapshot buildSnapshot(const MonthData& data, const OrderedMap<qint64, qint64>& payments);
+
+// The calculator's lines re-sorted by the dates their labels map to, the opening line kept
+// first and the running balance rebuilt from it. The input list is left as it is.
+QList<BalanceEntry> reorderByDate(const QList<BalanceEntry>& lines, const MonthData& data);
+
+}  // namespace detail
+
+}  // namespace engine
