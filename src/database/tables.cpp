@@ -1,0 +1,108 @@
+#include "database/tables.h"
+
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QStringList>
+
+#include "database/statements.h"
+#include "database/table_layouts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Conversions of a non-NULL column to its field type.
+void convert(const SQLite::Column& column, qint64& out) {
+    out = column.getInt64();
+}
+void convert(const SQLite::Column& column, bool& out) {
+    out = column.getInt64() != 0;
+}
+void convert(const SQLite::Column& column, double& out) {
+    out = column.getDouble();
+}
+void convert(const SQLite::Column& column, QString& out) {
+    out = QString::fromUtf8(column.getText(), column.getBytes());
+}
+void convert(const SQLite::Column& column, QDateTime& out) {
+    out = QDateTime::fromSecsSinceEpoch(column.getInt64());
+}
+
+template <typename T>
+void readField(const SQLite::Statement& row, const QString& name, T& out) {
+    const QByteArray utf8 = name.toUtf8();
+    const SQLite::Column column = row.getColumn(utf8.constData());
+    if constexpr (isOptional<T>) {
+        if (column.isNull()) {
+            out.reset();
+        } else {
+            typename T::value_type value;
+            convert(column, value);
+            out = std::move(value);
+        }
+    } else {
+        if (column.isNull()) {
+            throw RowReadError("NULL in the non-nullable column \"" + utf8.toStdString() + '"');
+        }
+        convert(column, out);
+    }
+}
+
+QString resultName(const QString& alias, QStringView column) {
+    return alias.isEmpty() ? column.toString() : alias + u'.' + column.toString();
+}
+
+template <typename Record>
+Record readRecord(const SQLite::Statement& row, const QString& alias) {
+    Record record;
+    TableLayout<Record>::forEachColumn([&](const ColumnInfo& info, auto field, auto) {
+        readField(row, resultName(alias, info.column), record.*field);
+    });
+    return record;
+}
+
+}  // namespace
+
+MonthPlan readMonthPlan(const SQLite::Statement& row, const QString& alias) {
+    return readRecord<MonthPlan>(row, alias);
+}
+PaycheckDefinition readPaycheckDefinition(const SQLite::Statement& row, const QString& alias) {
+    return readRecord<PaycheckDefinition>(row, alias);
+}
+PayPeriodItem readPayPeriodItem(const SQLite::Statement& row, const QString& alias) {
+    return readRecord<PayPeriodItem>(row, alias);
+}
+BillDefinition readBillDefinition(const SQLite::Statement& row, const QString& alias) {
+    return readRecord<BillDefinition>(row, alias);
+}
+PaymentRule readPaymentRule(const SQLite::Statement& row, const QString& alias) {
+    return readRecord<PaymentRule>(row, alias);
+}
+Payout readPayout(const SQLite::Statement& row, const QString& alias) {
+    return readRecord<Payout>(row, alias);
+}
+MiscItem readMiscItem(const SQLite::Statement& row, const QString& alias) {
+    return readRecord<MiscItem>(row, alias);
+}
+AppSetting readAppSetting(const SQLite::Statement& row, const QString& alias) {
+    return readRecord<AppSetting>(row, alias);
+}
+
+QString aliasedColumns(QStringView table, QStringView alias) {
+    QStringList parts;
+    forEachTable([&](auto layout) {
+        using Layout = decltype(layout);
+        if (Layout::table != table) {
+            return;
+        }
+        Layout::forEachColumn([&](const ColumnInfo& info, auto, auto) {
+            parts.append(quoted(alias) + u'.' + quoted(info.column) + u" AS "_s +
+                         quoted(alias.toString() + u'.' + info.column.toString()));
+        });
+    });
+    if (parts.isEmpty()) {
+        throw std::invalid_argument("Unknown table \"" + table.toString().toStdString() + '"');
+    }
+    return parts.join(u", "_s);
+}
