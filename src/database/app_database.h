@@ -1,0 +1,167 @@
+#pragma once
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+
+// A failure of the database file or of a statement: SQLite's message and result codes, or -1
+// for failures that did not come from SQLite itself.
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const std::string& message, int code = -1, int extendedCode = -1);
+
+    int code() const { return _code; }
+    int extendedCode() const { return _extendedCode; }
+
+private:
+    int _code;
+    int _extendedCode;
+};
+
+namespace database_detail {
+
+// Turns a failure of a job into what its future reports: SQLite's own exceptions become
+// DatabaseError, everything else passes unchanged.
+std::exception_ptr failureFrom(std::exception_ptr error);
+
+// One queued unit of work. The worker calls exactly one of execute() or fail(); neither throws.
+class Job {
+public:
+    virtual ~Job() = default;
+    virtual void execute(SQLite::Database& db) = 0;
+    virtual void fail(std::exception_ptr error) = 0;
+};
+
+template <typename T, typename Fn>
+class TypedJob final : public Job {
+public:
+    TypedJob(Fn fn, bool inTransaction) : _fn(std::move(fn)), _inTransaction(inTransaction) {
+        // Started at once, so that waiting on the future waits for the job.
+        _promise.start();
+    }
+
+    QFuture<T> future() const { return _promise.future(); }
+
+    void execute(SQLite::Database& db) override {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                _body(db);
+            } else {
+                _promise.addResult(_body(db));
+            }
+        } catch (...) {
+            _promise.setException(failureFrom(std::current_exception()));
+        }
+        _promise.finish();
+    }
+
+    void fail(std::exception_ptr error) override {
+        _promise.setException(failureFrom(error));
+        _promise.finish();
+    }
+
+private:
+    T _body(SQLite::Database& db) {
+        if (!_inTransaction) {
+            return _fn(db);
+        }
+        // Rolled back by the destructor when the job throws before commit().
+        SQLite::Transaction transaction(db);
+        if constexpr (std::is_void_v<T>) {
+            _fn(db);
+            transaction.commit();
+        } else {
+            T result = _fn(db);
+            transaction.commit();
+            return result;
+        }
+    }
+
+    Fn _fn;
+    bool _inTransaction;
+    QPromise<T> _promise;
+};
+
+// A watched query, type-erased: runs the query on the worker and returns the delivery to make
+// on the subscriber's thread.
+using WatchEvaluator = std::function<std::function<void()>(SQLite::Database&)>;
+
+class Worker;
+
+}  // namespace database_detail
+
+// The program's one database: owns the worker thread and, on it, the one SQLite connection.
+// Nothing touches the file until the first job; that job opens it, creating the folder when
+// missing, and brings the schema to the current version. A failed opening fails that job and
+// every later one.
+class AppDatabase : public QObject {
+    Q_OBJECT
+
+public:
+    // The file "tally_nest.sqlite" in the application data folder.
+    explicit AppDatabase(QObject* parent = nullptr);
+    // An explicit file, for tests and tools.
+    explicit AppDatabase(QString filePath, QObject* parent = nullptr);
+    // Runs the jobs already queued, then closes the file and stops the worker.
+    ~AppDatabase() override;
+
+    QString filePath() const;
+
+    // Queues a job on the worker; jobs run one at a time in the order they were queued. The
+    // future fails when the job throws or the file could not be opened. Watches of the tables
+    // the job changed run again after it.
+    template <typename Fn>
+    auto run(Fn job) -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
+        return _queue<Fn>(std::move(job), false);
+    }
+
+    // Same, inside one transaction that rolls back when the job throws. Watches run again once,
+    // after the commit, and not at all after a rollback.
+    template <typename Fn>
+    auto transaction(Fn job) -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
+        return _queue<Fn>(std::move(job), true);
+    }
+
+    // Watched query: delivers the query's result on the owner's thread once at start and again
+    // after every job that committed a change to one of `tables` (SQL names). The returned
+    // subscription is a child of `owner`; deleting it or the owner ends the deliveries, including
+    // those already on their way. A query that fails delivers nothing.
+    template <typename T>
+    QObject* watch(QObject* owner, QStringList tables, std::function<T(SQLite::Database&)> query,
+                   std::function<void(const T&)> deliver) {
+        auto shared = std::make_shared<const std::function<void(const T&)>>(std::move(deliver));
+        database_detail::WatchEvaluator evaluate =
+            [query = std::move(query), shared](SQLite::Database& db) -> std::function<void()> {
+            return [value = query(db), shared] { (*shared)(value); };
+        };
+        return _addWatch(owner, std::move(tables), std::move(evaluate));
+    }
+
+private:
+    template <typename Fn>
+    auto _queue(Fn job, bool inTransaction)
+        -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
+        using T = std::invoke_result_t<Fn, SQLite::Database&>;
+        auto typed =
+            std::make_unique<database_detail::TypedJob<T, Fn>>(std::move(job), inTransaction);
+        auto future = typed->future();
+        _enqueue(std::move(typed));
+        return future;
+    }
+
+    void _enqueue(std::unique_ptr<database_detail::Job> job);
+    QObject* _addWatch(QObject* owner, QStringList tables,
+                       database_detail::WatchEvaluator evaluate);
+
+    std::unique_ptr<database_detail::Worker> _worker;
+};

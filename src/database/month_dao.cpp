@@ -1,0 +1,273 @@
+#include "database/month_dao.h"
+
+#include <algorithm>
+
+#include "database/dao_support.h"
+#include "database/statements.h"
+#include "database/tables.h"
+
+using namespace Qt::StringLiterals;
+using dao_support::execute;
+using dao_support::selectRows;
+
+namespace {
+
+std::optional<MonthPlan> selectMonth(SQLite::Database& db, qint64 year, qint64 month) {
+    const auto plans =
+        selectRows(db, R"(SELECT * FROM "month_plans" WHERE "year" = ? AND "month" = ?;)",
+                   {year, month}, &readMonthPlan);
+    if (plans.isEmpty()) {
+        return std::nullopt;
+    }
+    return plans.first();
+}
+
+std::optional<MonthPlan> selectPlanById(SQLite::Database& db, qint64 id) {
+    const auto plans =
+        selectRows(db, R"(SELECT * FROM "month_plans" WHERE "id" = ?;)", {id}, &readMonthPlan);
+    if (plans.isEmpty()) {
+        return std::nullopt;
+    }
+    return plans.first();
+}
+
+// Deletes the items of the given paychecks in groups, keeping each statement well below
+// SQLite's limit on bound parameters.
+void deleteItemsOfPaychecks(SQLite::Database& db, const QList<qint64>& paycheckIds) {
+    constexpr qsizetype groupSize = 500;
+    for (qsizetype start = 0; start < paycheckIds.size(); start += groupSize) {
+        const auto group = paycheckIds.mid(start, groupSize);
+        QStringList placeholders(group.size(), u"?"_s);
+        const QByteArray sql = (u"DELETE FROM \"pay_period_items\" WHERE \"paycheck_id\" IN ("_s +
+                                placeholders.join(u", "_s) + u");"_s)
+                                   .toUtf8();
+        SQLite::Statement statement(db, sql.constData());
+        int index = 1;
+        for (const qint64 id : group) {
+            statement.bind(index++, static_cast<std::int64_t>(id));
+        }
+        statement.exec();
+    }
+}
+
+}  // namespace
+
+MonthDao::MonthDao(AppDatabase& db, Clock clock) : _db(db), _clock(std::move(clock)) {}
+
+QFuture<std::optional<MonthPlan>> MonthDao::getMonth(qint64 year, qint64 month) const {
+    return _db.run([year, month](SQLite::Database& db) { return selectMonth(db, year, month); });
+}
+
+QFuture<MonthPlan> MonthDao::getOrCreateCurrentMonth() const {
+    // "Now" is read once, when the call is made.
+    const QDate today = _clock().date();
+    const qint64 year = today.year();
+    const qint64 month = today.month();
+    return _db.run([year, month](SQLite::Database& db) {
+        if (auto existing = selectMonth(db, year, month)) {
+            return *existing;
+        }
+        const qint64 id =
+            insertRow(db, tables::monthPlans, MonthPlansCompanion::insert(year, month));
+        auto created = selectPlanById(db, id);
+        if (!created) {
+            throw DatabaseError("the month plan just inserted could not be read back");
+        }
+        return *created;
+    });
+}
+
+QFuture<MonthData> MonthDao::loadMonthData(qint64 monthPlanId) const {
+    return _db.run([monthPlanId](SQLite::Database& db) {
+        auto plan = selectPlanById(db, monthPlanId);
+        if (!plan) {
+            throw DatabaseError("no month plan with id " + std::to_string(monthPlanId));
+        }
+        MonthData data;
+        data.plan = *plan;
+
+        const auto paychecks = selectRows(
+            db,
+            R"(SELECT * FROM "paycheck_definitions" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+            {monthPlanId}, &readPaycheckDefinition);
+        data.paychecks.reserve(paychecks.size());
+        {
+            SQLite::Statement items(
+                db,
+                R"(SELECT * FROM "pay_period_items" WHERE "paycheck_id" = ? ORDER BY "sort_order" ASC;)");
+            for (const auto& paycheck : paychecks) {
+                items.reset();
+                items.bind(1, static_cast<std::int64_t>(paycheck.id));
+                PaycheckWithItems entry{paycheck, {}};
+                while (items.executeStep()) {
+                    entry.items.append(readPayPeriodItem(items));
+                }
+                data.paychecks.append(std::move(entry));
+            }
+        }
+
+        data.bills = selectRows(
+            db,
+            R"(SELECT * FROM "bill_definitions" WHERE "month_plan_id" = ? ORDER BY "due_day" ASC, "sort_order" ASC;)",
+            {monthPlanId}, &readBillDefinition);
+        const auto payouts = selectRows(
+            db, R"(SELECT * FROM "payouts" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+            {monthPlanId}, &readPayout);
+        data.miscItems = selectRows(
+            db,
+            R"(SELECT * FROM "misc_items" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+            {monthPlanId}, &readMiscItem);
+
+        // Only the two known sections; a payout with any other position is left out.
+        for (const auto& payout : payouts) {
+            if (payout.position == 0) {
+                data.importantPayouts.append(payout);
+            } else if (payout.position == 1) {
+                data.notablePayouts.append(payout);
+            }
+        }
+        return data;
+    });
+}
+
+QObject* MonthDao::watchAllMonths(QObject* owner,
+                                  std::function<void(const QList<MonthPlan>&)> deliver) const {
+    return _db.watch<QList<MonthPlan>>(
+        owner, {QStringView(tables::monthPlans).toString()},
+        [](SQLite::Database& db) {
+            return selectRows(db,
+                              R"(SELECT * FROM "month_plans" ORDER BY "year" ASC, "month" ASC;)",
+                              {}, &readMonthPlan);
+        },
+        std::move(deliver));
+}
+
+QFuture<qint64> MonthDao::addPaycheck(qint64 monthPlanId, QDateTime date, qint64 sequence) const {
+    auto change = PaycheckDefinitionsCompanion::insert(monthPlanId, sequence, std::move(date),
+                                                       /*amountCents=*/0, /*sortOrder=*/sequence);
+    return _db.run([change = std::move(change)](SQLite::Database& db) {
+        return insertRow(db, tables::paycheckDefinitions, change);
+    });
+}
+
+QFuture<qint64> MonthDao::addPayPeriodItem(qint64 paycheckId, QDateTime date,
+                                           qint64 sortOrder) const {
+    auto change = PayPeriodItemsCompanion::insert(paycheckId, u"New item"_s, /*amountCents=*/0,
+                                                  std::move(date), sortOrder);
+    return _db.run([change = std::move(change)](SQLite::Database& db) {
+        return insertRow(db, tables::payPeriodItems, change);
+    });
+}
+
+QFuture<qint64> MonthDao::addPayout(qint64 monthPlanId, QDateTime date, qint64 position,
+                                    qint64 sortOrder) const {
+    auto change = PayoutsCompanion::insert(monthPlanId, position, u"New payout"_s,
+                                           /*amountCents=*/0, std::move(date), sortOrder);
+    return _db.run([change = std::move(change)](SQLite::Database& db) {
+        return insertRow(db, tables::payouts, change);
+    });
+}
+
+QFuture<qint64> MonthDao::addMiscItem(qint64 monthPlanId, qint64 sortOrder) const {
+    auto change =
+        MiscItemsCompanion::insert(monthPlanId, u"New item"_s, /*amountCents=*/0, sortOrder);
+    return _db.run([change = std::move(change)](SQLite::Database& db) {
+        return insertRow(db, tables::miscItems, change);
+    });
+}
+
+QFuture<qint64> MonthDao::addBill(BillDefinitionsCompanion change) const {
+    return _db.run([change = std::move(change)](SQLite::Database& db) {
+        return insertRow(db, tables::billDefinitions, change);
+    });
+}
+
+namespace {
+
+template <typename Companion>
+QFuture<qint64> updateIn(AppDatabase& appDb, QStringView table, qint64 id, Companion change) {
+    return appDb.run([table, id, change = std::move(change)](SQLite::Database& db) {
+        return updateRow(db, table, id, change);
+    });
+}
+
+}  // namespace
+
+QFuture<qint64> MonthDao::updateMonthPlan(qint64 id, MonthPlansCompanion change) const {
+    return updateIn(_db, tables::monthPlans, id, std::move(change));
+}
+
+QFuture<qint64> MonthDao::updatePaycheck(qint64 id, PaycheckDefinitionsCompanion change) const {
+    return updateIn(_db, tables::paycheckDefinitions, id, std::move(change));
+}
+
+QFuture<qint64> MonthDao::updatePayPeriodItem(qint64 id, PayPeriodItemsCompanion change) const {
+    return updateIn(_db, tables::payPeriodItems, id, std::move(change));
+}
+
+QFuture<qint64> MonthDao::updateBill(qint64 id, BillDefinitionsCompanion change) const {
+    return updateIn(_db, tables::billDefinitions, id, std::move(change));
+}
+
+QFuture<qint64> MonthDao::updatePayout(qint64 id, PayoutsCompanion change) const {
+    return updateIn(_db, tables::payouts, id, std::move(change));
+}
+
+QFuture<qint64> MonthDao::updateMiscItem(qint64 id, MiscItemsCompanion change) const {
+    return updateIn(_db, tables::miscItems, id, std::move(change));
+}
+
+QFuture<qint64> MonthDao::deletePayPeriodItem(qint64 id) const {
+    return _db.run([id](SQLite::Database& db) {
+        return execute(db, R"(DELETE FROM "pay_period_items" WHERE "id" = ?;)", {id});
+    });
+}
+
+QFuture<qint64> MonthDao::deletePaycheck(qint64 id) const {
+    return _db.run([id](SQLite::Database& db) {
+        execute(db, R"(DELETE FROM "pay_period_items" WHERE "paycheck_id" = ?;)", {id});
+        return execute(db, R"(DELETE FROM "paycheck_definitions" WHERE "id" = ?;)", {id});
+    });
+}
+
+QFuture<qint64> MonthDao::deleteBill(qint64 id) const {
+    return _db.run([id](SQLite::Database& db) {
+        return execute(db, R"(DELETE FROM "bill_definitions" WHERE "id" = ?;)", {id});
+    });
+}
+
+QFuture<qint64> MonthDao::deletePayout(qint64 id) const {
+    return _db.run([id](SQLite::Database& db) {
+        return execute(db, R"(DELETE FROM "payouts" WHERE "id" = ?;)", {id});
+    });
+}
+
+QFuture<qint64> MonthDao::deleteMiscItem(qint64 id) const {
+    return _db.run([id](SQLite::Database& db) {
+        return execute(db, R"(DELETE FROM "misc_items" WHERE "id" = ?;)", {id});
+    });
+}
+
+QFuture<void> MonthDao::deleteMonth(qint64 monthPlanId) const {
+    return _db.run([monthPlanId](SQLite::Database& db) {
+        QList<qint64> paycheckIds;
+        {
+            SQLite::Statement query(
+                db, R"(SELECT "id" FROM "paycheck_definitions" WHERE "month_plan_id" = ?;)");
+            query.bind(1, static_cast<std::int64_t>(monthPlanId));
+            while (query.executeStep()) {
+                paycheckIds.append(query.getColumn(0).getInt64());
+            }
+        }
+        if (!paycheckIds.isEmpty()) {
+            deleteItemsOfPaychecks(db, paycheckIds);
+        }
+        execute(db, R"(DELETE FROM "paycheck_definitions" WHERE "month_plan_id" = ?;)",
+                {monthPlanId});
+        execute(db, R"(DELETE FROM "bill_definitions" WHERE "month_plan_id" = ?;)", {monthPlanId});
+        execute(db, R"(DELETE FROM "payment_rules" WHERE "month_plan_id" = ?;)", {monthPlanId});
+        execute(db, R"(DELETE FROM "payouts" WHERE "month_plan_id" = ?;)", {monthPlanId});
+        execute(db, R"(DELETE FROM "misc_items" WHERE "month_plan_id" = ?;)", {monthPlanId});
+        execute(db, R"(DELETE FROM "month_plans" WHERE "id" = ?;)", {monthPlanId});
+    });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <optional>
+
+#include "database/app_database.h"
+#include "database/clock.h"
+#include "database/companions.h"
+#include "database/month_data.h"
+#include "database/records.h"
+
+// Everything that belongs to one month: its plan, paychecks with their pay-period items, bills,
+// payouts and misc items. Holds no state; every operation is one job on the database worker and
+// runs its statements in the order listed with it. Payment rules are only deleted here, with
+// their month.
+class MonthDao {
+public:
+    explicit MonthDao(AppDatabase& db, Clock clock = systemClock());
+
+    // The plan of that calendar month, or none.
+    QFuture<std::optional<MonthPlan>> getMonth(qint64 year, qint64 month) const;
+    // The plan of the clock's current month, inserted with every default when missing.
+    QFuture<MonthPlan> getOrCreateCurrentMonth() const;
+    // Everything of one month; fails when no plan has that id.
+    QFuture<MonthData> loadMonthData(qint64 monthPlanId) const;
+    // Every plan by year, then month; again after every change to month_plans.
+    QObject* watchAllMonths(QObject* owner,
+                            std::function<void(const QList<MonthPlan>&)> deliver) const;
+
+    // Each inserts one row and returns its id.
+    QFuture<qint64> addPaycheck(qint64 monthPlanId, QDateTime date, qint64 sequence) const;
+    QFuture<qint64> addPayPeriodItem(qint64 paycheckId, QDateTime date, qint64 sortOrder) const;
+    QFuture<qint64> addPayout(qint64 monthPlanId, QDateTime date, qint64 position,
+                              qint64 sortOrder) const;
+    QFuture<qint64> addMiscItem(qint64 monthPlanId, qint64 sortOrder) const;
+    QFuture<qint64> addBill(BillDefinitionsCompanion change) const;
+
+    // Each updates the present slots of the row with that id; returns the rows changed (0 or 1).
+    QFuture<qint64> updateMonthPlan(qint64 id, MonthPlansCompanion change) const;
+    QFuture<qint64> updatePaycheck(qint64 id, PaycheckDefinitionsCompanion change) const;
+    QFuture<qint64> updatePayPeriodItem(qint64 id, PayPeriodItemsCompanion change) const;
+    QFuture<qint64> updateBill(qint64 id, BillDefinitionsCompanion change) const;
+    QFuture<qint64> updatePayout(qint64 id, PayoutsCompanion change) const;
+    QFuture<qint64> updateMiscItem(qint64 id, MiscItemsCompanion change) const;
+
+    // Each returns the rows deleted by its last statement. A paycheck goes with its items; a
+    // bill's payment rules stay.
+    QFuture<qint64> deletePayPeriodItem(qint64 id) const;
+    QFuture<qint64> deletePaycheck(qint64 id) const;
+    QFuture<qint64> deleteBill(qint64 id) const;
+    QFuture<qint64> deletePayout(qint64 id) const;
+    QFuture<qint64> deleteMiscItem(qint64 id) const;
+    // The month with every row that belongs to it, payment rules included. Separate statements,
+    // not a transaction: a failure leaves the steps already run in effect.
+    QFuture<void> deleteMonth(qint64 monthPlanId) const;
+
+private:
+    AppDatabase& _db;
+    Clock _clock;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace SQLite {
+class Database;
+}
+
+// The file layout: the eight tables, the schema version kept in user_version, and the steps that
+// create a new file or bring an older one up to date.
+namespace schema {
+
+// Version of the layout below, stored in SQLite's user_version header field.
+inline constexpr int currentVersion = 5;
+
+struct TableDefinition {
+    QString name;       // SQL table name
+    QString createSql;  // CREATE TABLE IF NOT EXISTS ... statement
+};
+
+// The eight tables in creation order.
+const QList<TableDefinition>& tables();
+
+// The CREATE TABLE statement of one table; throws std::out_of_range for an unknown name.
+const QString& createStatement(QStringView table);
+
+int readVersion(SQLite::Database& db);
+
+// Runs the version check on a freshly opened file: creates a new file (version 0), upgrades an
+// older one, and records the current version once that has succeeded. A file already at the
+// current version gets nothing but the version read; a file whose first page SQLite cannot read
+// fails here without being written to.
+void prepare(SQLite::Database& db);
+
+// The create step: every table in order, then the one app_settings row at its defaults.
+void createAll(SQLite::Database& db);
+
+// The upgrade step from an older stored version; every test compares that same version.
+void upgrade(SQLite::Database& db, int from);
+
+}  // namespace schema

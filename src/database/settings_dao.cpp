@@ -1,0 +1,54 @@
+#include "database/settings_dao.h"
+
+#include "database/dao_support.h"
+#include "database/statements.h"
+#include "database/tables.h"
+
+using dao_support::execute;
+using dao_support::selectRows;
+
+SettingsDao::SettingsDao(AppDatabase& db) : _db(db) {}
+
+QObject* SettingsDao::watchPaymentRules(
+    qint64 monthPlanId, QObject* owner,
+    std::function<void(const QList<PaymentRule>&)> deliver) const {
+    return _db.watch<QList<PaymentRule>>(
+        owner, {QStringView(tables::paymentRules).toString()},
+        [monthPlanId](SQLite::Database& db) {
+            return selectRows(
+                db,
+                R"(SELECT * FROM "payment_rules" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+                {monthPlanId}, &readPaymentRule);
+        },
+        std::move(deliver));
+}
+
+QFuture<qint64> SettingsDao::addPaymentRule(PaymentRulesCompanion change) const {
+    return _db.run([change = std::move(change)](SQLite::Database& db) {
+        return insertRow(db, tables::paymentRules, change);
+    });
+}
+
+QFuture<qint64> SettingsDao::updatePaymentRule(qint64 id, PaymentRulesCompanion change) const {
+    return _db.run([id, change = std::move(change)](SQLite::Database& db) {
+        return updateRow(db, tables::paymentRules, id, change);
+    });
+}
+
+QFuture<qint64> SettingsDao::deletePaymentRule(qint64 id) const {
+    return _db.run([id](SQLite::Database& db) {
+        return execute(db, R"(DELETE FROM "payment_rules" WHERE "id" = ?;)", {id});
+    });
+}
+
+QFuture<void> SettingsDao::swapRuleOrder(qint64 idA, qint64 sortOrderA, qint64 idB,
+                                         qint64 sortOrderB) const {
+    return _db.transaction([=](SQLite::Database& db) {
+        PaymentRulesCompanion moveA;
+        moveA.sortOrder = sortOrderB;
+        PaymentRulesCompanion moveB;
+        moveB.sortOrder = sortOrderA;
+        updateRow(db, tables::paymentRules, idA, moveA);
+        updateRow(db, tables::paymentRules, idB, moveB);
+    });
+}

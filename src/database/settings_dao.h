@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <functional>
+
+#include "database/app_database.h"
+#include "database/companions.h"
+#include "database/records.h"
+
+// The payment rules of a month, in the order the solver runs them. Holds no state.
+class SettingsDao {
+public:
+    explicit SettingsDao(AppDatabase& db);
+
+    // The month's rules by sort order; again after every change to payment_rules.
+    QObject* watchPaymentRules(qint64 monthPlanId, QObject* owner,
+                               std::function<void(const QList<PaymentRule>&)> deliver) const;
+    // Returns the new rule's id.
+    QFuture<qint64> addPaymentRule(PaymentRulesCompanion change) const;
+    // Returns the rows changed (0 or 1).
+    QFuture<qint64> updatePaymentRule(qint64 id, PaymentRulesCompanion change) const;
+    // Returns the rows deleted (0 or 1).
+    QFuture<qint64> deletePaymentRule(qint64 id) const;
+    // Gives rule A sort order B and rule B sort order A, both or neither, in one transaction.
+    QFuture<void> swapRuleOrder(qint64 idA, qint64 sortOrderA, qint64 idB, qint64 sortOrderB) const;
+
+private:
+    AppDatabase& _db;
+};
