@@ -1,0 +1,82 @@
+#include "ui/month_square.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/theme.h"
+
+using namespace Qt::StringLiterals;
+
+MonthSquare::MonthSquare(QWidget* parent) : QWidget(parent) {
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void MonthSquare::setLook(const Look& look) {
+    _look = look;
+    setAccessibleName(look.isAdd ? u"Start next month"_s : look.text);
+    update();
+}
+
+void MonthSquare::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+
+    QColor fill = Qt::transparent;
+    QColor border = QColor::fromRgba(theme::borderGrey);
+    QColor text = QColor::fromRgba(theme::textDim);
+    bool semiBold = false;
+    if (_look.current) {
+        fill = theme::withOpacity(theme::accentGreen, 0.3);
+        border = QColor::fromRgba(theme::accentGreen);
+        text = QColor::fromRgba(theme::textPrimary);
+        semiBold = true;
+    } else if (_look.active) {
+        fill = theme::withOpacity(theme::accentGreen, 0.1);
+        border = theme::withOpacity(theme::accentGreen, 0.4);
+        text = QColor::fromRgba(theme::textLabel);
+    } else if (_look.isAdd) {
+        border = QColor::fromRgba(theme::textDim);
+    }
+    if (hasFocus()) {
+        border = QColor::fromRgba(theme::textPrimary);
+    }
+
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, 4, 4);
+
+    if (_look.isAdd) {
+        painter.setPen(QPen(QColor::fromRgba(theme::textDim), 1.5));
+        const QPointF centre = box.center();
+        painter.drawLine(centre - QPointF(5, 0), centre + QPointF(5, 0));
+        painter.drawLine(centre - QPointF(0, 5), centre + QPointF(0, 5));
+        return;
+    }
+    QFont font = painter.font();
+    font.setPointSizeF(9);
+    font.setWeight(semiBold ? QFont::DemiBold : QFont::Normal);
+    painter.setFont(font);
+    painter.setPen(text);
+    painter.drawText(box, Qt::AlignCenter, _look.text);
+}
+
+void MonthSquare::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        _onTap) {
+        _onTap();
+    }
+}
+
+void MonthSquare::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+         event->key() == Qt::Key_Enter) &&
+        _onTap) {
+        _onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

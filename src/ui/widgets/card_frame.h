@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFrame>
+
+// A card of the dashboard: navy with a grey border and rounded corners.
+class CardFrame : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit CardFrame(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,28 @@
+#include "ui/widgets/labels.h"
+
+#include "ui/theme.h"
+
+QLabel* makeLabel(const QString& text, QRgb colour, double pointSize, QWidget* parent,
+                  QFont::Weight weight) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPointSizeF(pointSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    setTextColour(label, colour);
+    return label;
+}
+
+QLabel* makeAmountLabel(QRgb colour, double pointSize, QWidget* parent, QFont::Weight weight) {
+    auto* label = new QLabel(parent);
+    label->setFont(theme::amountFont(pointSize, weight));
+    setTextColour(label, colour);
+    return label;
+}
+
+void setTextColour(QWidget* widget, QRgb colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
+    palette.setColor(QPalette::Text, QColor::fromRgba(colour));
+    widget->setPalette(palette);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLabel>
+#include <QRgb>
+
+// A plain text label in a palette colour at the given point size.
+QLabel* makeLabel(const QString& text, QRgb colour, double pointSize, QWidget* parent,
+                  QFont::Weight weight = QFont::Normal);
+
+// An empty label for amounts, in the amount font.
+QLabel* makeAmountLabel(QRgb colour, double pointSize, QWidget* parent,
+                        QFont::Weight weight = QFont::Normal);
+
+// Changes the text colour of a label.
+void setTextColour(QWidget* widget, QRgb colour);
