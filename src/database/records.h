@@ -5,6 +5,8 @@
 #include <optional>
 
 // One immutable value per table row, fields in column order. Nullable columns are optional.
+// Every field has an initialiser so that designated initialisers may leave fields out without
+// -Wmissing-field-initializers.
 
 struct MonthPlan {
     qint64 id = 0;
@@ -13,8 +15,8 @@ struct MonthPlan {
     qint64 openingBalanceCents = 0;
     qint64 bufferAmountCents = 0;
     qint64 eatingOutBudgetCents = 0;
-    QDateTime createdAt;
-    std::optional<qint64> clonedFromId;
+    QDateTime createdAt{};
+    std::optional<qint64> clonedFromId{};
 
     bool operator==(const MonthPlan&) const = default;
 };
@@ -23,7 +25,7 @@ struct PaycheckDefinition {
     qint64 id = 0;
     qint64 monthPlanId = 0;
     qint64 sequence = 0;
-    QDateTime date;
+    QDateTime date{};
     qint64 amountCents = 0;
     qint64 sortOrder = 0;
 
@@ -33,10 +35,10 @@ struct PaycheckDefinition {
 struct PayPeriodItem {
     qint64 id = 0;
     qint64 paycheckId = 0;
-    QString description;
-    std::optional<QString> comment;
+    QString description{};
+    std::optional<QString> comment{};
     qint64 amountCents = 0;
-    QDateTime date;
+    QDateTime date{};
     bool isPaid = false;
     qint64 sortOrder = 0;
 
@@ -46,21 +48,21 @@ struct PayPeriodItem {
 struct BillDefinition {
     qint64 id = 0;
     qint64 monthPlanId = 0;
-    QString name;
-    std::optional<QString> subtitle;
+    QString name{};
+    std::optional<QString> subtitle{};
     qint64 dueDay = 0;
     qint64 defaultAmountCents = 0;
-    std::optional<qint64> amountOverrideCents;
+    std::optional<qint64> amountOverrideCents{};
     qint64 priority = 0;
     bool isAutoPay = false;
     bool isFreeform = false;
-    std::optional<qint64> outstandingBalanceCents;
+    std::optional<qint64> outstandingBalanceCents{};
     bool isPaid = false;
-    std::optional<QString> nameOverride;
-    std::optional<QString> subtitleOverride;
-    std::optional<qint64> dueDayOverride;
+    std::optional<QString> nameOverride{};
+    std::optional<QString> subtitleOverride{};
+    std::optional<qint64> dueDayOverride{};
     bool isOutside = false;
-    std::optional<qint64> balanceType;
+    std::optional<qint64> balanceType{};
     qint64 paymentMode = 0;
     qint64 sortOrder = 0;
 
@@ -73,9 +75,9 @@ struct PaymentRule {
     qint64 billDefinitionId = 0;
     qint64 mathSource = 0;
     qint64 ruleType = 0;
-    std::optional<qint64> minimumAmountCents;
-    std::optional<double> multiplier;
-    std::optional<qint64> additionCents;
+    std::optional<qint64> minimumAmountCents{};
+    std::optional<double> multiplier{};
+    std::optional<qint64> additionCents{};
     qint64 sortOrder = 0;
 
     bool operator==(const PaymentRule&) const = default;
@@ -85,10 +87,10 @@ struct Payout {
     qint64 id = 0;
     qint64 monthPlanId = 0;
     qint64 position = 0;
-    QString description;
-    std::optional<QString> comment;
+    QString description{};
+    std::optional<QString> comment{};
     qint64 amountCents = 0;
-    QDateTime date;
+    QDateTime date{};
     bool isPaid = false;
     qint64 sortOrder = 0;
 
@@ -98,10 +100,10 @@ struct Payout {
 struct MiscItem {
     qint64 id = 0;
     qint64 monthPlanId = 0;
-    QString description;
-    std::optional<QString> comment;
+    QString description{};
+    std::optional<QString> comment{};
     qint64 amountCents = 0;
-    std::optional<QDateTime> date;
+    std::optional<QDateTime> date{};
     bool isRecurring = false;
     bool isEnabled = true;
     qint64 sortOrder = 0;
