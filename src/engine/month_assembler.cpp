@@ -40,8 +40,14 @@ QDateTime _dueDate(const MonthPlan& plan, qint64 day) {
     if (plan.year < intMin || plan.year > intMax || plan.month < 1 || plan.month > 12) {
         return {};
     }
+    // A day more than a million years away cannot be meant and is kept clear of the limits
+    // of the calendar arithmetic; it counts as a date that cannot be formed.
+    constexpr qint64 farthestDay = 366LL * 1000000;
+    if (day < -farthestDay || day > farthestDay) {
+        return {};
+    }
     const QDate first(static_cast<int>(plan.year), static_cast<int>(plan.month), 1);
-    return QDateTime(first.addDays(satSub(day, 1)), QTime(0, 0));
+    return QDateTime(first.addDays(day - 1), QTime(0, 0));
 }
 
 // Label to date, written in a fixed order so that a later write for an equal label wins:

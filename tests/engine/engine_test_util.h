@@ -1,0 +1,105 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <ctime>
+#include <optional>
+#include <ostream>
+
+#include "engine/balance_calculator.h"
+#include "engine/rule_solver.h"
+
+// Readable failure output for the engine's values.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace engine {
+
+inline void PrintTo(const BalanceEntry& entry, std::ostream* out) {
+    *out << "{\"" << entry.label.toStdString() << "\", " << entry.amountCents << ", "
+         << entry.balanceCents << '}';
+}
+
+inline void PrintTo(RuleType type, std::ostream* out) {
+    switch (type) {
+        case RuleType::minimum:
+            *out << "minimum";
+            return;
+        case RuleType::math:
+            *out << "math";
+            return;
+        case RuleType::remainingBalance:
+            *out << "remainingBalance";
+            return;
+    }
+    *out << "RuleType(" << static_cast<int>(type) << ')';
+}
+
+inline void PrintTo(const RuleStep& step, std::ostream* out) {
+    *out << '{';
+    PrintTo(step.type, out);
+    *out << " available " << step.available << ", requested " << step.requested << ", applied "
+         << step.applied << ", total " << step.runningTotal << ", multiplier ";
+    if (step.multiplier) {
+        *out << *step.multiplier;
+    } else {
+        *out << "null";
+    }
+    *out << ", addition ";
+    if (step.additionCents) {
+        *out << *step.additionCents;
+    } else {
+        *out << "null";
+    }
+    *out << '}';
+}
+
+}  // namespace engine
+
+namespace engine_test {
+
+// Local midnight (or the given hour) of a calendar day, as stored dates are.
+inline QDateTime localDay(int year, int month, int day, int hour = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, 0));
+}
+
+// Switches the process's local time zone for the lifetime of the guard.
+class TimeZoneGuard {
+public:
+    explicit TimeZoneGuard(const char* zone)
+        : _hadZone(qEnvironmentVariableIsSet("TZ")), _previous(qgetenv("TZ")) {
+        qputenv("TZ", QByteArray(zone));
+        tzset();
+    }
+    ~TimeZoneGuard() {
+        if (_hadZone) {
+            qputenv("TZ", _previous);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+    TimeZoneGuard(const TimeZoneGuard&) = delete;
+    TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
+
+private:
+    bool _hadZone;
+    QByteArray _previous;
+};
+
+// Zones the date tests run under; both observe daylight saving, on different dates.
+struct ZoneCase {
+    const char* zone;
+    int januaryOffsetSeconds;  // proves the switch took effect
+};
+
+inline constexpr ZoneCase testZones[] = {{"America/New_York", -5 * 3600},
+                                         {"Europe/Berlin", 1 * 3600}};
+
+}  // namespace engine_test
