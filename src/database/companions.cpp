@@ -21,8 +21,14 @@ SqlValue sqlValue(double value) {
 SqlValue sqlValue(const QString& value) {
     return value.isNull() ? SqlValue{} : SqlValue{value};
 }
+// Whole seconds, the fraction dropped by rounding down, so that an instant before 1970 stays in
+// its own second (toSecsSinceEpoch() would round towards zero there).
 SqlValue sqlValue(const QDateTime& value) {
-    return value.isValid() ? SqlValue{qint64{value.toSecsSinceEpoch()}} : SqlValue{};
+    if (!value.isValid()) {
+        return {};
+    }
+    const qint64 msecs = value.toMSecsSinceEpoch();
+    return qint64{msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0)};
 }
 template <typename T>
 SqlValue sqlValue(const std::optional<T>& value) {
