@@ -1,0 +1,173 @@
+#pragma once
+
+// Shared by the database object and data-access tests: waiting for job results, inspecting the
+// file through a connection of the test's own, and logging the statements the worker runs.
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFuture>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+
+#include "database/app_database.h"
+#include "record_test_support.h"
+#include "support/test_support.h"
+
+// The job's result; throws what the job threw (so an unexpected failure fails the test).
+template <typename T>
+T await(QFuture<T> future) {
+    if (!waitForFuture(future)) {
+        throw std::runtime_error("the database job did not finish in time");
+    }
+    if constexpr (std::is_void_v<T>) {
+        future.waitForFinished();
+    } else {
+        return future.result();
+    }
+}
+
+// The failure of a job that is expected to fail; null when it succeeded.
+template <typename T>
+std::exception_ptr failureOf(QFuture<T> future) {
+    if (!waitForFuture(future)) {
+        throw std::runtime_error("the database job did not finish in time");
+    }
+    try {
+        future.waitForFinished();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+// The failure as the given exception type; none when the job succeeded or failed otherwise.
+template <typename E, typename T>
+std::optional<E> failureAs(QFuture<T> future) {
+    const auto failure = failureOf(std::move(future));
+    if (!failure) {
+        return std::nullopt;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const E& error) {
+        return error;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// A connection of the test's own, for setting up files and looking at what landed in them.
+class FileInspector {
+public:
+    explicit FileInspector(const QString& path, int flags = SQLite::OPEN_READWRITE)
+        : _db(path.toStdString(), flags) {}
+
+    SQLite::Database& db() { return _db; }
+
+    void exec(const QString& sql) { _db.exec(sql.toStdString()); }
+
+    qint64 integer(const QString& sql) {
+        SQLite::Statement query(_db, sql.toStdString());
+        if (!query.executeStep()) {
+            throw std::runtime_error("query returned no row: " + sql.toStdString());
+        }
+        return query.getColumn(0).getInt64();
+    }
+
+    // Every row of the query, its columns joined by "|" (NULL shown as "NULL").
+    QStringList rows(const QString& sql) {
+        SQLite::Statement query(_db, sql.toStdString());
+        QStringList result;
+        while (query.executeStep()) {
+            QStringList values;
+            for (int i = 0; i < query.getColumnCount(); ++i) {
+                const auto column = query.getColumn(i);
+                values.append(column.isNull() ? QStringLiteral("NULL")
+                                              : QString::fromStdString(column.getString()));
+            }
+            result.append(values.join(u'|'));
+        }
+        return result;
+    }
+
+    qint64 count(const QString& table) {
+        return integer(QStringLiteral("SELECT COUNT(*) FROM \"%1\";").arg(table));
+    }
+
+    int userVersion() { return static_cast<int>(integer(QStringLiteral("PRAGMA user_version;"))); }
+
+    QStringList columnNames(const QString& table) {
+        return rows(QStringLiteral("SELECT name FROM pragma_table_info('%1');").arg(table));
+    }
+
+private:
+    SQLite::Database _db;
+};
+
+// Records the statements the worker starts, as "SELECT <table>", "DELETE <table>", ... (the verb
+// and the table it names first), from install() until remove(). Both
+// run as jobs on the worker, so the log holds exactly the statements of the jobs in between.
+class StatementLog {
+public:
+    void install(AppDatabase& db) {
+        await(db.run([this](SQLite::Database& connection) {
+            sqlite3_trace_v2(connection.getHandle(), SQLITE_TRACE_STMT, &StatementLog::onTrace,
+                             this);
+        }));
+    }
+
+    void remove(AppDatabase& db) {
+        await(db.run([](SQLite::Database& connection) {
+            sqlite3_trace_v2(connection.getHandle(), 0, nullptr, nullptr);
+        }));
+    }
+
+    QStringList entries() {
+        std::lock_guard lock(_mutex);
+        return _entries;
+    }
+
+private:
+    static int onTrace(unsigned, void* context, void* statement, void*) {
+        auto* log = static_cast<StatementLog*>(context);
+        const QString sql =
+            QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).simplified();
+        static const QRegularExpression pattern(
+            QStringLiteral(
+                R"re(^(SELECT|INSERT|UPDATE|DELETE)\b(?:.*?\b(?:FROM|INTO)\s+|\s+)"?(\w+)"?)re"),
+            QRegularExpression::CaseInsensitiveOption);
+        const auto match = pattern.match(sql);
+        std::lock_guard lock(log->_mutex);
+        log->_entries.append(
+            match.hasMatch() ? match.captured(1).toUpper() + u' ' + match.captured(2) : sql);
+        return 0;
+    }
+
+    std::mutex _mutex;
+    QStringList _entries;
+};
