@@ -1,0 +1,62 @@
+#include "ui/controls/hover_builder.h"
+
+#include <QApplication>
+#include <QEvent>
+
+HoverBuilder::HoverBuilder(QWidget* watched, std::function<void(bool active)> builder)
+    : QObject(watched), _watched(watched) {
+    setObjectName(QStringLiteral("hoverBuilder"));
+    watched->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { _onFocusChanged(now); });
+    _hovered = watched->underMouse();
+    _focused = _holds(QApplication::focusWidget());
+    setBuilder(std::move(builder));
+}
+
+void HoverBuilder::setBuilder(std::function<void(bool active)> builder) {
+    _builder = std::move(builder);
+    if (_builder) {
+        _builder(active());
+    }
+}
+
+bool HoverBuilder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _watched) {
+        switch (event->type()) {
+            case QEvent::Enter:
+                _set(true, _focused);
+                break;
+            case QEvent::Leave:
+                _set(false, _focused);
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+void HoverBuilder::_onFocusChanged(QWidget* now) {
+    _set(_hovered, _holds(now));
+}
+
+void HoverBuilder::_set(bool hovered, bool focused) {
+    const bool wasActive = active();
+    _hovered = hovered;
+    _focused = focused;
+    if (active() == wasActive) {
+        return;
+    }
+    const bool isActive = active();
+    if (_builder) {
+        _builder(isActive);
+    }
+    Q_EMIT activeChanged(isActive);
+}
+
+bool HoverBuilder::_holds(const QWidget* widget) const {
+    // isAncestorOf stops at window borders, so a dialog opened from the area is not inside it.
+    return widget != nullptr && _watched != nullptr &&
+           (widget == _watched || _watched->isAncestorOf(widget));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+// Tells the part of the screen it watches whether it is active: the pointer is over it, or
+// keyboard focus is on it or anything inside it. Parts show their add and remove controls from
+// this. It takes no focus itself and reacts without delay.
+class HoverBuilder : public QObject {
+    Q_OBJECT
+
+public:
+    // Watches `watched` and is owned by it. The builder, when given, runs at once with the
+    // current flag and again on every change of it.
+    explicit HoverBuilder(QWidget* watched, std::function<void(bool active)> builder = {});
+
+    void setBuilder(std::function<void(bool active)> builder);
+
+    bool active() const { return _hovered || _focused; }
+    bool hovered() const { return _hovered; }
+    bool focused() const { return _focused; }
+    QWidget* watched() const { return _watched; }
+
+Q_SIGNALS:
+    void activeChanged(bool active);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _onFocusChanged(QWidget* now);
+    void _set(bool hovered, bool focused);
+    bool _holds(const QWidget* widget) const;
+
+    QPointer<QWidget> _watched;
+    std::function<void(bool)> _builder;
+    bool _hovered = false;
+    bool _focused = false;
+};

@@ -1,0 +1,391 @@
+#include "ui/controls/inline_edit_cell.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "money/amount_text.h"
+#include "money/money_format.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Room around the editor for its outline; the display uses the same height so rows do not
+// jump when a cell opens.
+constexpr int editorInset = 2;
+constexpr int verticalPadding = 5;
+constexpr int minimumCellWidth = 24;
+constexpr qreal cornerRadius = 4.0;
+
+bool isEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+InlineEditCell::InlineEditCell(Config config, QWidget* parent)
+    : QWidget(parent), _config(std::move(config)), _editor(new QLineEdit(this)) {
+    setObjectName(u"inlineEditCell"_s);
+    // A click focuses the cell on its way into the editor. The display stays out of the Tab
+    // chain: otherwise the first cell of a window would take focus when the window opens, and
+    // its row would count as being worked on.
+    setFocusPolicy(Qt::ClickFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+
+    _editor->setObjectName(u"inlineEditor"_s);
+    _editor->setFrame(false);
+    _editor->setTextMargins(2, 0, 2, 0);
+    _editor->hide();
+    _editor->installEventFilter(this);
+
+    _applyStyle();
+    if (_config.autofocus) {
+        _openEditor();
+    }
+}
+
+InlineEditCell::~InlineEditCell() {
+    // The editor outlives this part of the object while QWidget tears down its children: keep
+    // its last focus change from reaching a half-destroyed cell.
+    _editing = false;
+    _editor->removeEventFilter(this);
+    qApp->removeEventFilter(this);
+}
+
+InlineEditCell::Config InlineEditCell::cents(qint64 cents, std::function<void(qint64)> onSaved,
+                                             QFont font, QColor color, Qt::Alignment textAlign) {
+    Config config;
+    config.displayText = money::formatCents(cents);
+    config.editText = money::amountEditText(cents);
+    config.onSave = [onSaved = std::move(onSaved)](const QString& text) {
+        // The validator has refused everything that does not parse; this guard only keeps a
+        // replaced validator from letting such text through.
+        if (const auto parsed = money::parseAmountCents(text); parsed && onSaved) {
+            onSaved(*parsed);
+        }
+    };
+    config.validator = &money::validateAmount;
+    config.font = std::move(font);
+    config.color = color;
+    config.textAlign = textAlign;
+    config.keyboardType = KeyboardType::Decimal;
+    config.autofocus = false;
+    return config;
+}
+
+void InlineEditCell::setConfig(Config config) {
+    const bool openNow = !_config.autofocus && config.autofocus && !_editing;
+    const bool sizeChanges =
+        config.displayText != _config.displayText || config.font != _config.font;
+    _config = std::move(config);
+    _applyStyle();
+    if (sizeChanges) {
+        updateGeometry();
+    }
+    if (openNow) {
+        _openEditor();
+    }
+    update();
+}
+
+void InlineEditCell::setDisplayText(const QString& text) {
+    Config next = _config;
+    next.displayText = text;
+    setConfig(std::move(next));
+}
+
+void InlineEditCell::setEditText(const QString& text) {
+    _config.editText = text;  // used the next time editing starts
+}
+
+void InlineEditCell::setTexts(const QString& displayText, const QString& editText) {
+    setEditText(editText);
+    setDisplayText(displayText);
+}
+
+void InlineEditCell::setCents(qint64 cents) {
+    setTexts(money::formatCents(cents), money::amountEditText(cents));
+}
+
+void InlineEditCell::setOnSave(SaveCallback onSave) {
+    _config.onSave = std::move(onSave);
+}
+
+void InlineEditCell::setValidator(Validator validator) {
+    _config.validator = std::move(validator);
+}
+
+void InlineEditCell::setTextStyle(const QFont& font, const QColor& color) {
+    Config next = _config;
+    next.font = font;
+    next.color = color;
+    setConfig(std::move(next));
+}
+
+void InlineEditCell::setTextAlign(Qt::Alignment textAlign) {
+    Config next = _config;
+    next.textAlign = textAlign;
+    setConfig(std::move(next));
+}
+
+void InlineEditCell::setKeyboardType(KeyboardType keyboardType) {
+    Config next = _config;
+    next.keyboardType = keyboardType;
+    setConfig(std::move(next));
+}
+
+void InlineEditCell::setAutofocus(bool autofocus) {
+    Config next = _config;
+    next.autofocus = autofocus;
+    setConfig(std::move(next));
+}
+
+QColor InlineEditCell::outlineColor() const {
+    if (!_editing) {
+        return {};
+    }
+    return QColor::fromRgba(_hasError ? theme::alertRed : theme::accentGreen);
+}
+
+QString InlineEditCell::shownText() const {
+    return QFontMetrics(font()).elidedText(_config.displayText, Qt::ElideRight, width());
+}
+
+QSize InlineEditCell::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(_config.displayText) + 2 * editorInset + 4;
+    return {qMax(width, minimumCellWidth), minimumSizeHint().height()};
+}
+
+QSize InlineEditCell::minimumSizeHint() const {
+    const QFontMetrics metrics(font());
+    return {minimumCellWidth, metrics.height() + 2 * verticalPadding};
+}
+
+bool InlineEditCell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _editor) {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride: {
+                // Keep window shortcuts (a dialog's Escape, a default button) away from keys
+                // the editor answers itself.
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (_editing && (key->key() == Qt::Key_Escape || isEnterKey(key->key()))) {
+                    event->accept();
+                    return true;
+                }
+                break;
+            }
+            case QEvent::KeyPress: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && _editing) {
+                    _cancel();
+                    return true;
+                }
+                if (isEnterKey(key->key()) && _editing) {
+                    _save();
+                    return true;
+                }
+                break;
+            }
+            case QEvent::FocusIn:
+                update();
+                break;
+            case QEvent::FocusOut: {
+                update();
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                // A context menu, or the whole program going to the background, is no move of
+                // focus within the program: the edit goes on when focus comes back.
+                const bool focusStaysHere =
+                    reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason &&
+                                                       QApplication::activeWindow() == nullptr);
+                if (_editing && !focusStaysHere) {
+                    _save();
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+    // While editing, a press anywhere else in this window ends the edit, even on something that
+    // takes no focus (a background, a label): that is a focus loss like any other.
+    if (_editing && (event->type() == QEvent::MouseButtonPress ||
+                     event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* target = qobject_cast<QWidget*>(watched);
+        if (target != nullptr && _editor->hasFocus() && target->window() == window() &&
+            !_isOwnWidget(target)) {
+            _editor->clearFocus();
+        }
+    }
+    return false;
+}
+
+void InlineEditCell::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (_editing) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal penWidth = _editor->hasFocus() ? 2.0 : 1.0;
+        const QRectF box =
+            QRectF(rect()).adjusted(penWidth / 2, penWidth / 2, -penWidth / 2, -penWidth / 2);
+        painter.setPen(QPen(outlineColor(), penWidth));
+        painter.setBrush(theme::withOpacity(theme::textPrimary, 0.06));
+        painter.drawRoundedRect(box, cornerRadius, cornerRadius);
+        return;
+    }
+
+    const QString shown = shownText();
+    const Qt::Alignment horizontal =
+        (_config.textAlign & (Qt::AlignRight | Qt::AlignTrailing)) ? Qt::AlignRight : Qt::AlignLeft;
+    painter.setFont(font());
+    painter.setPen(_config.color);
+    painter.drawText(rect(), int(horizontal | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+}
+
+void InlineEditCell::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (_editing) {
+        // The outline around a refused editor: a click there resumes the edit.
+        _editor->setFocus(Qt::MouseFocusReason);
+    } else {
+        _startEditing();
+    }
+}
+
+void InlineEditCell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _layoutEditor();
+}
+
+void InlineEditCell::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (_focusPending) {
+        // An editor opened before the cell was on screen takes focus once it is.
+        QTimer::singleShot(0, this, [this] { _focusEditorIfPending(); });
+    }
+}
+
+void InlineEditCell::_startEditing() {
+    _editor->setText(_config.editText);
+    _editor->selectAll();
+    _hasError = false;
+    _setEditing(true);
+    _requestEditorFocus();
+}
+
+void InlineEditCell::_openEditor() {
+    _editor->setText(_config.editText);
+    _editor->selectAll();
+    _setEditing(true);
+    _requestEditorFocus();
+}
+
+void InlineEditCell::_save() {
+    if (!_editing) {
+        return;
+    }
+    const QString text = _editor->text().trimmed();
+    if (_config.validator && _config.validator(text).has_value()) {
+        _hasError = true;
+        update();
+        return;
+    }
+    _hasError = false;
+    _leaveEditor();
+    // A copy: the callback may hand this cell a new configuration.
+    const SaveCallback onSave = _config.onSave;
+    if (onSave) {
+        onSave(text);
+    }
+}
+
+void InlineEditCell::_cancel() {
+    if (!_editing) {
+        return;
+    }
+    _hasError = false;
+    _leaveEditor();
+}
+
+void InlineEditCell::_leaveEditor() {
+    _editing = false;
+    // Focus goes nowhere rather than to the next widget in the tab chain, which is what hiding
+    // a focused widget would do; the focus loss that follows finds the cell no longer editing.
+    _editor->clearFocus();
+    _setEditing(false);
+}
+
+void InlineEditCell::_setEditing(bool editing) {
+    _editing = editing;
+    if (editing) {
+        _editor->setAccessibleName(accessibleName());
+        _layoutEditor();
+        _editor->show();
+        qApp->installEventFilter(this);
+        unsetCursor();
+    } else {
+        _focusPending = false;
+        _editor->hide();
+        qApp->removeEventFilter(this);
+        setCursor(Qt::PointingHandCursor);
+    }
+    update();
+    Q_EMIT editingChanged(editing);
+}
+
+void InlineEditCell::_requestEditorFocus() {
+    _focusPending = true;
+    // After this turn of the event loop, so that the editor is laid out and shown; the timer
+    // dies with the cell.
+    QTimer::singleShot(0, this, [this] { _focusEditorIfPending(); });
+}
+
+void InlineEditCell::_focusEditorIfPending() {
+    if (!_focusPending) {
+        return;
+    }
+    if (!_editing) {
+        _focusPending = false;
+        return;
+    }
+    if (!isVisible()) {
+        return;  // showEvent tries again
+    }
+    _focusPending = false;
+    _editor->setFocus(Qt::OtherFocusReason);
+}
+
+void InlineEditCell::_applyStyle() {
+    setFont(_config.font);
+    QPalette palette = _editor->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Text, QColor::fromRgba(theme::textPrimary));
+        palette.setColor(group, QPalette::Base, Qt::transparent);
+        palette.setColor(group, QPalette::Highlight, theme::withOpacity(theme::accentGreen, 0.35));
+        palette.setColor(group, QPalette::HighlightedText, QColor::fromRgba(theme::textPrimary));
+    }
+    _editor->setPalette(palette);
+    const bool right = (_config.textAlign & (Qt::AlignRight | Qt::AlignTrailing)) != 0;
+    _editor->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    _editor->setInputMethodHints(
+        _config.keyboardType == KeyboardType::Decimal ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone);
+}
+
+void InlineEditCell::_layoutEditor() {
+    _editor->setGeometry(rect().adjusted(editorInset, editorInset, -editorInset, -editorInset));
+}
+
+bool InlineEditCell::_isOwnWidget(const QWidget* widget) const {
+    return widget == this || isAncestorOf(widget);
+}
