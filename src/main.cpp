@@ -1,7 +1,8 @@
 #include <QApplication>
 #include <QStyleFactory>
-#include <QWidget>
 
+#include "database/app_database.h"
+#include "ui/dashboard_screen.h"
 #include "ui/main_window.h"
 #include "ui/preferences.h"
 #include "ui/theme.h"
@@ -14,10 +15,10 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     QApplication::setPalette(theme::buildAppTheme());
 
+    // Nothing touches the file until the dashboard's first query.
+    AppDatabase db;
     const auto prefs = openPreferences();
-    auto* home = new QWidget;
-    home->setObjectName(u"dashboardPlaceholder"_s);
-    MainWindow window(*prefs, home);
+    MainWindow window(*prefs, new DashboardScreen(db, *prefs));
     window.showWith(windowOptionsFrom(*prefs));
     return QApplication::exec();
 }

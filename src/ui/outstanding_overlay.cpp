@@ -1,0 +1,223 @@
+#include "ui/outstanding_overlay.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "money/money_format.h"
+#include "ui/theme.h"
+#include "ui/widgets/labels.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double chipFontSize = 8;
+
+// The panel's own painting: navy with a grey border and rounded corners.
+class OutstandingPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor::fromRgba(theme::borderGrey), 1));
+        painter.setBrush(QColor::fromRgba(theme::surfaceNavy));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+};
+
+// A row with a thin divider line along its bottom.
+class DividedRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() - 1, width(), 1),
+                         QColor::fromRgba(theme::dividerIndigo));
+    }
+};
+
+QFont chipFont(bool selected) {
+    QFont font;
+    font.setPointSizeF(chipFontSize);
+    font.setWeight(selected ? QFont::DemiBold : QFont::Normal);
+    return font;
+}
+
+// `context` outlives the panel, so a write that finishes after the panel closed still reloads.
+QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
+                 const std::function<void()>& onTypeChanged, QObject* context, QWidget* parent) {
+    auto* row = new DividedRow(parent);
+    row->setObjectName(u"outstandingBill%1"_s.arg(bill.id));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(0);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(2);
+    auto* names = new QHBoxLayout;
+    names->setSpacing(6);
+    names->addWidget(makeLabel(bill.name, theme::textPrimary, 10, row));
+    if (bill.subtitle) {
+        QLabel* subtitle = makeLabel(*bill.subtitle, theme::textDim, 9, row);
+        QFont italic = subtitle->font();
+        italic.setItalic(true);
+        subtitle->setFont(italic);
+        subtitle->setMinimumWidth(0);
+        subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        subtitle->setText(subtitle->fontMetrics().elidedText(*bill.subtitle, Qt::ElideRight, 120));
+        names->addWidget(subtitle, 1);
+    } else {
+        names->addStretch(1);
+    }
+    left->addLayout(names);
+    QLabel* balance = makeAmountLabel(theme::warnAmber, 10, row);
+    balance->setObjectName(u"outstandingBalance"_s);
+    balance->setText(money::formatCents(bill.outstandingBalanceCents.value_or(0)));
+    left->addWidget(balance);
+    layout->addLayout(left, 1);
+
+    const auto current = balanceTypeOf(bill.balanceType);
+    const qint64 billId = bill.id;
+    for (const BalanceTypeLabel type : allBalanceTypes) {
+        if (balanceTypeCode(type) > 0) {
+            layout->addSpacing(4);
+        }
+        // The write finishes before the dashboard reloads and the panel closes.
+        auto onTap = [monthDao, billId, type, onTypeChanged, context] {
+            BillDefinitionsCompanion change;
+            change.balanceType = std::optional<qint64>(balanceTypeCode(type));
+            monthDao.updateBill(billId, change).then(context, [onTypeChanged](qint64) {
+                onTypeChanged();
+            });
+        };
+        layout->addWidget(new TypeChip(type, current == type, onTap, row), 0, Qt::AlignVCenter);
+    }
+    return row;
+}
+
+}  // namespace
+
+TypeChip::TypeChip(BalanceTypeLabel type, bool selected, std::function<void()> onTap,
+                   QWidget* parent)
+    : QWidget(parent), _type(type), _selected(selected), _onTap(std::move(onTap)) {
+    setObjectName(u"typeChip"_s + balanceTypeLabel(type));
+    setAccessibleName(balanceTypeLabel(type));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(sizeHint());
+}
+
+QSize TypeChip::sizeHint() const {
+    const QFontMetrics metrics(chipFont(true));
+    return {metrics.horizontalAdvance(balanceTypeLabel(_type)) + 14, metrics.height() + 6};
+}
+
+void TypeChip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (_selected) {
+        painter.setPen(QPen(theme::withOpacity(theme::warnAmber, 0.5), 1));
+        painter.setBrush(theme::withOpacity(theme::warnAmber, 0.15));
+    } else {
+        painter.setPen(
+            QPen(QColor::fromRgba(hasFocus() ? theme::textPrimary : theme::borderGrey), 1));
+        painter.setBrush(Qt::NoBrush);
+    }
+    painter.drawRoundedRect(box, 4, 4);
+    painter.setFont(chipFont(_selected));
+    painter.setPen(QColor::fromRgba(_selected ? theme::warnAmber : theme::textDim));
+    painter.drawText(box, Qt::AlignCenter, balanceTypeLabel(_type));
+}
+
+void TypeChip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        _onTap) {
+        _onTap();
+    }
+}
+
+void TypeChip::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) && _onTap) {
+        _onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,
+                                       const QList<BillDefinition>& bills, const MonthDao& monthDao,
+                                       std::function<void()> onTypeChanged)
+    : QDialog(window, Qt::FramelessWindowHint) {
+    setObjectName(u"outstandingOverlay"_s);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setModal(true);
+    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+
+    _panel = new OutstandingPanel(this);
+    _panel->setObjectName(u"outstandingPanel"_s);
+    _panel->setFixedWidth(340);
+    auto* shadow = new QGraphicsDropShadowEffect(_panel);
+    shadow->setBlurRadius(24);
+    shadow->setOffset(0, 6);
+    shadow->setColor(QColor(0, 0, 0, 160));
+    _panel->setGraphicsEffect(shadow);
+
+    auto* layout = new QVBoxLayout(_panel);
+    layout->setContentsMargins(0, 10, 0, 6);
+    layout->setSpacing(0);
+    auto* caption = makeLabel(u"OUTSTANDING BALANCES"_s, theme::textLabel, 9, _panel);
+    caption->setContentsMargins(12, 0, 12, 8);
+    layout->addWidget(caption);
+    auto* divider = new QWidget(_panel);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette dividerPalette = divider->palette();
+    dividerPalette.setColor(QPalette::Window, QColor::fromRgba(theme::dividerIndigo));
+    divider->setPalette(dividerPalette);
+    layout->addWidget(divider);
+
+    QPointer<OutstandingOverlay> self(this);
+    const auto changed = [self, onTypeChanged = std::move(onTypeChanged)] {
+        if (onTypeChanged) {
+            onTypeChanged();
+        }
+        if (self) {
+            self->accept();
+        }
+    };
+    for (const BillDefinition& bill : bills) {
+        layout->addWidget(billRow(bill, monthDao, changed, window, _panel));
+    }
+    _panel->adjustSize();
+    _panel->move(panelPosition);
+}
+
+void OutstandingOverlay::mousePressEvent(QMouseEvent* event) {
+    if (!_panel->geometry().contains(event->position().toPoint())) {
+        reject();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void showOutstandingOverlay(QWidget* topBar, const QList<BillDefinition>& bills,
+                            const MonthDao& monthDao, std::function<void()> onTypeChanged) {
+    QWidget* window = topBar->window();
+    const QPoint panelPosition = topBar->mapTo(window, QPoint(0, 0)) + QPoint(180, 60);
+    auto* overlay =
+        new OutstandingOverlay(window, panelPosition, bills, monthDao, std::move(onTypeChanged));
+    overlay->setAttribute(Qt::WA_DeleteOnClose);
+    overlay->open();
+}

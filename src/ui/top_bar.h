@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "database/clock.h"
+#include "database/month_dao.h"
+#include "database/records.h"
+
+class QGridLayout;
+class QLabel;
+class InlineEditCell;
+class MonthSquare;
+class BufferChip;
+class OutstandingBlock;
+
+// What the dashboard hands the top bar on every reload.
+struct TopBarInputs {
+    qint64 netBalanceCents = 0;
+    qint64 bufferCents = 0;
+    MonthPlan plan;
+    QList<MonthPlan> months;
+    QList<BillDefinition> bills;
+
+    bool operator==(const TopBarInputs&) const = default;
+};
+
+// The dashboard's operations that the top bar triggers.
+struct TopBarActions {
+    std::function<void(qint64 monthPlanId)> onSwitchMonth;
+    std::function<void()> onCloneMonth;
+    std::function<void(qint64 monthPlanId)> onDeleteMonth;
+    std::function<void()> onOpenSettings;
+    std::function<void()> onDataChanged;
+};
+
+// The strip across the top of the dashboard: net balance, buffer status, outstanding totals,
+// the month title, the month grid and the settings button.
+class TopBar : public QWidget {
+    Q_OBJECT
+
+public:
+    TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* parent = nullptr);
+
+    void setInputs(const TopBarInputs& inputs);
+
+    // The bills whose outstanding balance is at least one cent, in bill order.
+    static QList<BillDefinition> outstandingBills(const QList<BillDefinition>& bills);
+    // Outstanding totals indexed by balance type code 0 to 3, absent for a type without an
+    // outstanding bill (a null type counts as 0; other codes count nowhere).
+    static std::array<std::optional<qint64>, 4> outstandingTotals(
+        const QList<BillDefinition>& bills);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void _buildMonthGrid();
+    bool _isFutureMonth(const MonthPlan& month) const;
+    void _confirmClone();
+    void _confirmDelete(const MonthPlan& month);
+    void _showOutstandingOverlay();
+    void _saveBuffer(qint64 cents);
+
+    MonthDao _monthDao;
+    Clock _clock;
+    TopBarActions _actions;
+    TopBarInputs _inputs;
+
+    QLabel* _netBalance = nullptr;
+    BufferChip* _bufferChip = nullptr;
+    OutstandingBlock* _outstanding = nullptr;
+    QLabel* _monthTitle = nullptr;
+    QLabel* _yearLabel = nullptr;
+    QGridLayout* _grid = nullptr;
+    QHash<qint64, MonthSquare*> _monthSquares;
+    MonthSquare* _addSquare = nullptr;
+};
