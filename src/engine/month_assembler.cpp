@@ -7,6 +7,7 @@
 #include <QTime>
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,13 +25,6 @@ struct _DateKey {
     bool isValid = false;
     qint64 msecs = 0;
 };
-
-_DateKey _keyOf(const QDateTime& dateTime) {
-    if (!dateTime.isValid()) {
-        return {};
-    }
-    return {true, dateTime.toMSecsSinceEpoch()};
-}
 
 // Local midnight of the given day of the plan's month; a day past the month's end rolls into
 // the next month the calendar way (day 31 of April is May 1).
@@ -50,48 +44,108 @@ QDateTime _dueDate(const MonthPlan& plan, qint64 day) {
     return QDateTime(first.addDays(day - 1), QTime(0, 0));
 }
 
+// Turns date-times into sort keys. Asking Qt for the instant of a local date-time consults the
+// system's zone rules every time (a file check per call), far too slow for thousands of lines
+// that share a few dozen dates; so each distinct local reading is converted once. Qt resolves
+// a local reading to an instant from the wall-clock time and the daylight-saving flag alone, so
+// those three values identify the instant.
+class _DateKeys {
+public:
+    _DateKey of(const QDateTime& dateTime) {
+        if (!dateTime.isValid()) {
+            return {};
+        }
+        if (dateTime.timeSpec() != Qt::LocalTime) {
+            return {true, dateTime.toMSecsSinceEpoch()};
+        }
+        const _LocalReading reading{dateTime.date().toJulianDay(),
+                                    dateTime.time().msecsSinceStartOfDay(),
+                                    dateTime.isDaylightTime()};
+        const auto [it, inserted] = _instants.try_emplace(reading, 0);
+        if (inserted) {
+            it->second = dateTime.toMSecsSinceEpoch();
+        }
+        return {true, it->second};
+    }
+
+    // Local midnight of the given day of the plan's month, each distinct day formed once.
+    _DateKey dueDate(const MonthPlan& plan, qint64 day) {
+        const auto [it, inserted] = _dueDates.try_emplace(day);
+        if (inserted) {
+            it->second = of(_dueDate(plan, day));
+        }
+        return it->second;
+    }
+
+private:
+    struct _LocalReading {
+        qint64 julianDay;
+        int msecsOfDay;
+        bool isDaylightTime;
+        bool operator==(const _LocalReading&) const = default;
+    };
+    struct _ReadingHash {
+        std::size_t operator()(const _LocalReading& r) const {
+            return qHashMulti(0, r.julianDay, r.msecsOfDay, r.isDaylightTime);
+        }
+    };
+    std::unordered_map<_LocalReading, qint64, _ReadingHash> _instants;
+    std::unordered_map<qint64, _DateKey> _dueDates;
+};
+
 // Label to date, written in a fixed order so that a later write for an equal label wins:
 // paychecks with their items, important payouts, notable payouts, then ledger bills.
 QHash<QString, _DateKey> _dateTable(const MonthData& data) {
-    QHash<QString, _DateKey> table;
+    qsizetype labels = data.paychecks.size() + data.importantPayouts.size() +
+                       data.notablePayouts.size() + data.bills.size();
     for (const PaycheckWithItems& paycheck : data.paychecks) {
-        table.insert(paycheckLabel(paycheck.paycheck.sequence), _keyOf(paycheck.paycheck.date));
+        labels += paycheck.items.size();
+    }
+    QHash<QString, _DateKey> table;
+    table.reserve(labels);
+    _DateKeys keys;
+    for (const PaycheckWithItems& paycheck : data.paychecks) {
+        table.insert(paycheckLabel(paycheck.paycheck.sequence), keys.of(paycheck.paycheck.date));
         for (const PayPeriodItem& item : paycheck.items) {
-            table.insert(item.description, _keyOf(item.date));
+            table.insert(item.description, keys.of(item.date));
         }
     }
     for (const Payout& payout : data.importantPayouts) {
-        table.insert(payout.description, _keyOf(payout.date));
+        table.insert(payout.description, keys.of(payout.date));
     }
     for (const Payout& payout : data.notablePayouts) {
-        table.insert(payout.description, _keyOf(payout.date));
+        table.insert(payout.description, keys.of(payout.date));
     }
     for (const BillDefinition& bill : data.bills) {
         if (!bill.isOutside) {
             const qint64 day = bill.dueDayOverride.value_or(bill.dueDay);
-            table.insert(billLabel(bill), _keyOf(_dueDate(data.plan, day)));
+            table.insert(billLabel(bill), keys.dueDate(data.plan, day));
         }
     }
     return table;
 }
 
+// A line with its sort key copied in, so the sort does not chase pointers.
 struct _SortedLine {
+    enum Rank { undated, unformedDate, dated };
+    Rank rank = undated;
+    qint64 msecs = 0;
+    qint64 amountCents = 0;
     const BalanceEntry* entry = nullptr;
-    const _DateKey* date = nullptr;  // null when the label has no date
 };
 
 bool _comesBefore(const _SortedLine& a, const _SortedLine& b) {
-    if (a.date == nullptr || b.date == nullptr) {
-        return a.date == nullptr && b.date != nullptr;
+    if (a.rank != b.rank) {
+        return a.rank < b.rank;
     }
-    if (a.date->isValid != b.date->isValid) {
-        return !a.date->isValid;
+    if (a.rank == _SortedLine::undated) {
+        return false;  // undated lines are equal among themselves
     }
-    if (a.date->msecs != b.date->msecs) {
-        return a.date->msecs < b.date->msecs;
+    if (a.msecs != b.msecs) {
+        return a.msecs < b.msecs;
     }
     // Same instant: money in before money out, and the smaller charge first.
-    return a.entry->amountCents > b.entry->amountCents;
+    return a.amountCents > b.amountCents;
 }
 
 }  // namespace
@@ -157,8 +211,13 @@ QList<BalanceEntry> reorderByDate(const QList<BalanceEntry>& lines, const MonthD
     std::vector<_SortedLine> sorted;
     sorted.reserve(static_cast<std::size_t>(lines.size() - 1));
     for (qsizetype i = 1; i < lines.size(); ++i) {
+        _SortedLine line{_SortedLine::undated, 0, lines[i].amountCents, &lines[i]};
         const auto found = table.constFind(lines[i].label);
-        sorted.push_back({&lines[i], found == table.constEnd() ? nullptr : &found.value()});
+        if (found != table.constEnd()) {
+            line.rank = found->isValid ? _SortedLine::dated : _SortedLine::unformedDate;
+            line.msecs = found->msecs;
+        }
+        sorted.push_back(line);
     }
     std::stable_sort(sorted.begin(), sorted.end(), _comesBefore);
 

@@ -96,10 +96,13 @@ private:
 // Zones the date tests run under; both observe daylight saving, on different dates.
 struct ZoneCase {
     const char* zone;
-    int januaryOffsetSeconds;  // proves the switch took effect
+    int januaryOffsetSeconds;    // proves the switch took effect
+    qint64 repeatedHalfHourUtc;  // an instant whose local reading recurs an hour later
 };
 
-inline constexpr ZoneCase testZones[] = {{"America/New_York", -5 * 3600},
-                                         {"Europe/Berlin", 1 * 3600}};
+inline constexpr ZoneCase testZones[] = {
+    {"America/New_York", -5 * 3600, 1762061400},  // 2 November 2025, 01:30 EDT, then EST
+    {"Europe/Berlin", 1 * 3600, 1761438600},      // 26 October 2025, 02:30 CEST, then CET
+};
 
 }  // namespace engine_test

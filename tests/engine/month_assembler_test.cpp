@@ -368,6 +368,30 @@ TEST(AssembleMonth, DateOrdering) {
     });
 }
 
+TEST(ReorderByDate, TheRepeatedHourOfAutumnSortsByInstant) {
+    for (const engine_test::ZoneCase& zone : engine_test::testZones) {
+        SCOPED_TRACE(zone.zone);
+        engine_test::TimeZoneGuard guard(zone.zone);
+        const QDateTime first = QDateTime::fromSecsSinceEpoch(zone.repeatedHalfHourUtc);
+        const QDateTime between = QDateTime::fromSecsSinceEpoch(zone.repeatedHalfHourUtc + 1800);
+        const QDateTime second = QDateTime::fromSecsSinceEpoch(zone.repeatedHalfHourUtc + 3600);
+        // The two readings are the same wall-clock time and differ only in daylight saving.
+        ASSERT_EQ(first.date(), second.date());
+        ASSERT_EQ(first.time(), second.time());
+        ASSERT_NE(first.isDaylightTime(), second.isDaylightTime());
+
+        MonthData data = emptyMonth(first.date().year(), first.date().month(), 0);
+        data.paychecks = {
+            paycheck(1, 1, localDay(2025, 10, 1), 1000,
+                     {item(1, u"Second pass"_s, 1, second), item(2, u"Between"_s, 2, between),
+                      item(3, u"First pass"_s, 3, first)})};
+        const ComputedMonth month = engine::assembleMonth(data, {});
+        EXPECT_EQ(labelsOf(month.balance.lines),
+                  (QStringList{u"Opening Balance"_s, u"Paycheck #1"_s, u"First pass"_s,
+                               u"Between"_s, u"Second pass"_s}));
+    }
+}
+
 TEST(ReorderByDate, UndatedLinesComeFirstInTheirOwnOrder) {
     forEachZone([] {
         MonthData data = emptyMonth(2025, 4, 0);
