@@ -509,6 +509,12 @@ TEST_F(WatchTest, TransactionDeliversOnceAfterCommitAndNotAtAllAfterRollback) {
     EXPECT_TRUE(failureOf(rolledBack) != nullptr);
     settle();
     EXPECT_EQ(_deliveries.size(), 2);
+    // Nor does the rolled-back write count when a later job commits elsewhere.
+    await(_db->run([](SQLite::Database& c) {
+        c.exec(R"(INSERT INTO "month_plans" ("year", "month") VALUES (2031, 1);)");
+    }));
+    settle();
+    EXPECT_EQ(_deliveries.size(), 2);
 
     // A plain job whose second statement fails: the first one is committed and delivered.
     auto halfDone = _db->run([](SQLite::Database& c) {

@@ -81,6 +81,29 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
+// Counts rows of a table through the worker.
+inline qint64 rowCount(AppDatabase& db, const QString& table) {
+    return await(db.run([table](SQLite::Database& c) {
+        return c.execAndGet(QStringLiteral("SELECT COUNT(*) FROM \"%1\";").arg(table).toStdString())
+            .getInt64();
+    }));
+}
+
+// Reads one row back through the worker; fails the job when there is none.
+template <typename Record>
+Record readBack(AppDatabase& db, const QString& table, qint64 id,
+                Record (*read)(const SQLite::Statement&, const QString&)) {
+    return await(db.run([table, id, read](SQLite::Database& c) {
+        SQLite::Statement query(
+            c, QStringLiteral("SELECT * FROM \"%1\" WHERE \"id\" = ?;").arg(table).toStdString());
+        query.bind(1, static_cast<std::int64_t>(id));
+        if (!query.executeStep()) {
+            throw std::runtime_error("no row with that id");
+        }
+        return read(query, QString());
+    }));
+}
+
 // A connection of the test's own, for setting up files and looking at what landed in them.
 class FileInspector {
 public:

@@ -1,0 +1,187 @@
+#include "database/settings_dao.h"
+
+#include <QTemporaryDir>
+
+#include "database/app_database.h"
+#include "database/month_dao.h"
+#include "database/tables.h"
+#include "database_test_support.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<std::pair<qint64, qint64>> idsAndOrders(const QList<PaymentRule>& rules) {
+    QList<std::pair<qint64, qint64>> result;
+    for (const auto& rule : rules) {
+        result.append({rule.id, rule.sortOrder});
+    }
+    return result;
+}
+
+class SettingsDaoTest : public ::testing::Test {
+protected:
+    qint64 addRule(qint64 monthPlanId, qint64 sortOrder, qint64 billId = 1) {
+        return await(_rules.addPaymentRule(
+            PaymentRulesCompanion::insert(monthPlanId, billId, 0, 0, sortOrder)));
+    }
+
+    // Watches month 1's rules; every delivery lands in _deliveries.
+    void watchMonth1() {
+        _rules.watchPaymentRules(
+            1, &_owner, [this](const QList<PaymentRule>& rules) { _deliveries.append(rules); });
+        settle();
+    }
+
+    void settle() {
+        await(_db.run([](SQLite::Database&) {}));
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir _dir;
+    AppDatabase _db{_dir.filePath(u"tally_nest.sqlite"_s)};
+    SettingsDao _rules{_db};
+    QObject _owner;
+    QList<QList<PaymentRule>> _deliveries;
+};
+
+TEST_F(SettingsDaoTest, WatchedRulesFollowAddUpdateAndDelete) {
+    watchMonth1();
+    ASSERT_EQ(_deliveries.size(), 1);
+    EXPECT_TRUE(_deliveries.last().isEmpty());
+
+    auto change = PaymentRulesCompanion::insert(1, 5, 2, 1, 3);
+    change.minimumAmountCents = std::optional<qint64>(5000);
+    change.multiplier = std::optional<double>(1.5);
+    const qint64 first = await(_rules.addPaymentRule(change));
+    settle();
+    ASSERT_EQ(_deliveries.size(), 2);
+    EXPECT_EQ(_deliveries.last(),
+              (QList<PaymentRule>{{first, 1, 5, 2, 1, 5000, 1.5, std::nullopt, 3}}));
+
+    // Another month's rule never shows; a lower sort order comes first.
+    addRule(2, 0);
+    const qint64 second = addRule(1, 0);
+    settle();
+    using Rules = QList<std::pair<qint64, qint64>>;
+    EXPECT_EQ(idsAndOrders(_deliveries.last()), (Rules{{second, 0}, {first, 3}}));
+
+    PaymentRulesCompanion update;
+    update.additionCents = std::optional<qint64>(250);
+    update.multiplier = std::optional<double>();
+    EXPECT_EQ(await(_rules.updatePaymentRule(first, update)), 1);
+    EXPECT_EQ(await(_rules.updatePaymentRule(999, update)), 0);
+    settle();
+    EXPECT_EQ(_deliveries.last().last(),
+              (PaymentRule{first, 1, 5, 2, 1, 5000, std::nullopt, 250, 3}));
+
+    EXPECT_EQ(await(_rules.deletePaymentRule(second)), 1);
+    EXPECT_EQ(await(_rules.deletePaymentRule(second)), 0);
+    settle();
+    EXPECT_EQ(idsAndOrders(_deliveries.last()), (Rules{{first, 3}}));
+
+    // A change set without the bill fails its check and writes nothing.
+    PaymentRulesCompanion noBill;
+    noBill.monthPlanId = 1;
+    noBill.mathSource = 0;
+    noBill.ruleType = 0;
+    noBill.sortOrder = 4;
+    const auto invalid = failureAs<InvalidDataError>(_rules.addPaymentRule(noBill));
+    ASSERT_TRUE(invalid.has_value());
+    EXPECT_NE(std::string(invalid->what()).find("billDefinitionId"), std::string::npos)
+        << invalid->what();
+    EXPECT_EQ(rowCount(_db, u"payment_rules"_s), 2);
+}
+
+TEST_F(SettingsDaoTest, SwapExchangesTheTwoSortOrdersAndDeliversOnce) {
+    const qint64 a = addRule(1, 0);
+    const qint64 b = addRule(1, 1);
+    const qint64 c = addRule(1, 2);
+    watchMonth1();
+    ASSERT_EQ(_deliveries.size(), 1);
+    using Rules = QList<std::pair<qint64, qint64>>;
+
+    struct Case {
+        const char* name;
+        qint64 idA, sortOrderA, idB, sortOrderB;
+        Rules expected;
+    };
+    const Case cases[] = {
+        {"first two", a, 0, b, 1, {{b, 0}, {a, 1}, {c, 2}}},
+        // Orders read before another change are written exactly as passed.
+        {"stale orders", c, 7, a, 9, {{b, 0}, {a, 7}, {c, 9}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto before = _deliveries.size();
+        StatementLog log;
+        log.install(_db);
+        await(_rules.swapRuleOrder(testCase.idA, testCase.sortOrderA, testCase.idB,
+                                   testCase.sortOrderB));
+        log.remove(_db);
+        settle();
+        ASSERT_EQ(_deliveries.size(), before + 1);
+        EXPECT_EQ(idsAndOrders(_deliveries.last()), testCase.expected);
+        // Only the two rows, inside one transaction; the watch reads once, after the commit.
+        const QStringList entries = log.entries();
+        ASSERT_EQ(entries.size(), 5) << entries.join(u", "_s).toStdString();
+        EXPECT_TRUE(entries[0].startsWith(u"BEGIN"_s));
+        EXPECT_EQ(entries.mid(1, 2),
+                  (QStringList{u"UPDATE payment_rules"_s, u"UPDATE payment_rules"_s}));
+        EXPECT_TRUE(entries[3].startsWith(u"COMMIT"_s));
+        EXPECT_EQ(entries[4], u"SELECT payment_rules"_s);
+    }
+
+    // Two rules with the same order: nothing visible changes.
+    PaymentRulesCompanion sameOrder;
+    sameOrder.sortOrder = 7;
+    await(_rules.updatePaymentRule(c, sameOrder));
+    settle();
+    const auto beforeSwap = _deliveries.last();
+    await(_rules.swapRuleOrder(c, 7, a, 7));
+    settle();
+    EXPECT_EQ(_deliveries.last(), beforeSwap);
+}
+
+TEST_F(SettingsDaoTest, FailedSwapKeepsBothOrdersAndDeliversNothing) {
+    const qint64 a = addRule(1, 0);
+    const qint64 b = addRule(1, 1);
+    // Refuses any change to rule b, so the swap fails after rule a was updated.
+    await(_db.run([b](SQLite::Database& c) {
+        c.exec("CREATE TRIGGER refuse_b BEFORE UPDATE ON payment_rules WHEN OLD.id = " +
+               std::to_string(b) + " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    }));
+    watchMonth1();
+    ASSERT_EQ(_deliveries.size(), 1);
+
+    const auto error = failureAs<DatabaseError>(_rules.swapRuleOrder(a, 0, b, 1));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(std::string(error->what()).find("refused"), std::string::npos);
+    settle();
+    EXPECT_EQ(_deliveries.size(), 1);
+    using Rules = QList<std::pair<qint64, qint64>>;
+    const auto rules = await(_db.run([](SQLite::Database& c) {
+        QList<PaymentRule> rows;
+        SQLite::Statement query(c, R"(SELECT * FROM "payment_rules" ORDER BY "id";)");
+        while (query.executeStep()) {
+            rows.append(readPaymentRule(query));
+        }
+        return rows;
+    }));
+    EXPECT_EQ(idsAndOrders(rules), (Rules{{a, 0}, {b, 1}}));
+}
+
+TEST_F(SettingsDaoTest, RulesOfADeletedBillAreStillDelivered) {
+    MonthDao months(_db);
+    const qint64 bill =
+        await(months.addBill(BillDefinitionsCompanion::insert(1, u"Card"_s, 20, 5000, 0)));
+    const qint64 rule = addRule(1, 0, bill);
+    EXPECT_EQ(await(months.deleteBill(bill)), 1);
+    watchMonth1();
+    ASSERT_EQ(_deliveries.size(), 1);
+    ASSERT_EQ(_deliveries.last().size(), 1);
+    EXPECT_EQ(_deliveries.last()[0].id, rule);
+    EXPECT_EQ(_deliveries.last()[0].billDefinitionId, bill);
+}
+
+}  // namespace
