@@ -59,9 +59,9 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
     content->setSpacing(0);
     const auto refreshAction = [this] { refresh(); };
     _topBar = new TopBar(_monthDao, clock,
-                         {.onSwitchMonth = [this](qint64 id) { _switchMonth(id); },
-                          .onCloneMonth = [this] { _cloneToNextMonth(); },
-                          .onDeleteMonth = [this](qint64 id) { _deleteMonth(id); },
+                         {.onSwitchMonth = [this](qint64 id) { switchMonth(id); },
+                          .onCloneMonth = [this] { cloneToNextMonth(); },
+                          .onDeleteMonth = [this](qint64 id) { deleteMonth(id); },
                           .onOpenSettings = [this] { _openSettings(); },
                           .onDataChanged = refreshAction},
                          _contentPage);
@@ -146,12 +146,12 @@ void DashboardScreen::_useTodaysMonth() {
         });
 }
 
-void DashboardScreen::_switchMonth(qint64 monthPlanId) {
+void DashboardScreen::switchMonth(qint64 monthPlanId) {
     _showMonth(monthPlanId);
     _saveSelectedMonth(monthPlanId);
 }
 
-void DashboardScreen::_cloneToNextMonth() {
+void DashboardScreen::cloneToNextMonth() {
     if (!_currentMonthId) {
         return;
     }
@@ -174,7 +174,7 @@ void DashboardScreen::_cloneToNextMonth() {
     });
 }
 
-void DashboardScreen::_deleteMonth(qint64 monthPlanId) {
+void DashboardScreen::deleteMonth(qint64 monthPlanId) {
     std::optional<qint64> next;
     const auto position = std::find_if(_months.cbegin(), _months.cend(),
                                        [&](const MonthPlan& m) { return m.id == monthPlanId; });

@@ -38,6 +38,12 @@ public:
     // Reloads and recomputes the shown month; every part calls it after a write.
     void refresh();
 
+    // The month operations of the top bar. Cloning starts the month after the shown one, or
+    // only switches to it when it exists; deleting falls back to the month before it.
+    void switchMonth(qint64 monthPlanId);
+    void cloneToNextMonth();
+    void deleteMonth(qint64 monthPlanId);
+
 Q_SIGNALS:
     // A load of the shown month was applied to the screen.
     void monthShown();
@@ -45,9 +51,6 @@ Q_SIGNALS:
 private:
     void _initCurrentMonth();
     void _useTodaysMonth();
-    void _switchMonth(qint64 monthPlanId);
-    void _cloneToNextMonth();
-    void _deleteMonth(qint64 monthPlanId);
     void _openSettings();
 
     void _showMonth(qint64 monthPlanId);

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "database/app_database.h"
+#include "database/month_dao.h"
+#include "database/settings_dao.h"
+#include "database/statements.h"
+#include "database/tables.h"
+#include "support/test_support.h"
+#include "ui/buffer_chip.h"
+#include "ui/controls/inline_edit_cell.h"
+#include "ui/dashboard_screen.h"
+#include "ui/month_square.h"
+#include "ui/outstanding_overlay.h"
+#include "ui/theme.h"
+#include "ui/widgets/confirm_dialog.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <typename T>
+T resultOf(QFuture<T> future) {
+    EXPECT_TRUE(waitForFuture(future));
+    if constexpr (!std::is_void_v<T>) {
+        return future.result();
+    }
+}
+
+// A dashboard over a real database file in a temporary folder, with "today" pinned.
+class DashboardTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString dbPath = dir.filePath(u"tally_nest.sqlite"_s);
+    QSettings prefs{dir.filePath(u"tally-nest.conf"_s), QSettings::IniFormat};
+    QDate today{2026, 3, 15};
+    Clock clock = [this] { return QDateTime(today, QTime(10, 30)); };
+    std::unique_ptr<AppDatabase> db = std::make_unique<AppDatabase>(dbPath);
+    MonthDao months{*db, clock};
+    std::unique_ptr<DashboardScreen> screen;
+
+    qint64 createPlan(qint64 year, qint64 month) {
+        return resultOf(db->run([=](SQLite::Database& c) {
+            return insertRow(c, tables::monthPlans, MonthPlansCompanion::insert(year, month));
+        }));
+    }
+
+    // Starts the dashboard and waits until it shows a month.
+    void start() {
+        screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
+        screen->resize(1280, 800);
+        screen->show();
+        ASSERT_TRUE(spinUntil([&] { return screen->computed().has_value(); }));
+    }
+
+    // Waits until the dashboard shows the given month with data as it is now in the file.
+    bool showsMonth(qint64 id) {
+        return spinUntil([&] {
+            return screen->currentMonthId() == id && screen->computed() &&
+                   screen->computed()->data.plan.id == id;
+        });
+    }
+
+    template <typename W>
+    W* find(const QString& name) {
+        return screen->findChild<W*>(name);
+    }
+
+    QString text(const QString& labelName) { return find<QLabel>(labelName)->text(); }
+
+    // Clicks the confirming button of the dialog that is open, and says what it asked.
+    QString confirmOpenDialog() {
+        ConfirmDialog* dialog = nullptr;
+        EXPECT_TRUE(spinUntil([&] {
+            dialog = qobject_cast<ConfirmDialog*>(QApplication::activeModalWidget());
+            return dialog != nullptr;
+        }));
+        if (dialog == nullptr) {
+            return {};
+        }
+        const QString title = dialog->windowTitle();
+        QTest::mouseClick(dialog->findChild<QWidget*>(u"confirmYes"_s), Qt::LeftButton);
+        return title;
+    }
+};
+
+TEST_F(DashboardTest, FirstStartCreatesAndRemembersTheMonthOfToday) {
+    start();
+    const auto plan = resultOf(months.getMonth(2026, 3));
+    ASSERT_TRUE(plan.has_value());
+    EXPECT_TRUE(showsMonth(plan->id));
+    EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), plan->id);
+    EXPECT_EQ(text(u"monthTitle"_s), u"March"_s);
+    EXPECT_EQ(text(u"yearLabel"_s), u"2026"_s);
+    EXPECT_EQ(text(u"netBalance"_s), u"$0.00"_s);
+    EXPECT_EQ(text(u"bufferStatus"_s), u" BUFFER: LOW (-$300.00)"_s);
+}
+
+TEST_F(DashboardTest, StartsWithTheSavedMonthAndFallsBackToTodayWhenItIsGone) {
+    const qint64 january = createPlan(2026, 1);
+    prefs.setValue(u"selectedMonthId"_s, january);
+    start();
+    EXPECT_TRUE(showsMonth(january));
+    screen.reset();
+
+    resultOf(months.deleteMonth(january));
+    start();
+    const auto march = resultOf(months.getMonth(2026, 3));
+    ASSERT_TRUE(march.has_value());
+    EXPECT_TRUE(showsMonth(march->id));
+    EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), march->id);
+}
+
+TEST_F(DashboardTest, CloningFromDecemberStartsJanuaryOfTheNextYear) {
+    today = QDate(2026, 12, 2);
+    start();
+    const qint64 december = *screen->currentMonthId();
+    screen->cloneToNextMonth();
+    const auto january = [&] { return resultOf(months.getMonth(2027, 1)); };
+    ASSERT_TRUE(spinUntil([&] { return january().has_value(); }));
+    EXPECT_TRUE(showsMonth(january()->id));
+    EXPECT_EQ(january()->clonedFromId, december);
+    EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), january()->id);
+
+    // Cloning again from December only switches to the January that exists.
+    screen->switchMonth(december);
+    ASSERT_TRUE(showsMonth(december));
+    prefs.setValue(u"selectedMonthId"_s, december);
+    screen->cloneToNextMonth();
+    EXPECT_TRUE(showsMonth(january()->id));
+    EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), december);
+}
+
+TEST_F(DashboardTest, TheAddSquareConfirmsAndClonesTheNextMonth) {
+    start();
+    const qint64 march = *screen->currentMonthId();
+    auto* add = find<MonthSquare>(u"addMonthSquare"_s);
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return add->isVisible(); }));
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(confirmOpenDialog(), u"Ready to start planning April?"_s);
+
+    std::optional<MonthPlan> april;
+    ASSERT_TRUE(
+        spinUntil([&] { return (april = resultOf(months.getMonth(2026, 4))).has_value(); }));
+    EXPECT_TRUE(showsMonth(april->id));
+    EXPECT_EQ(april->clonedFromId, march);
+    // April and March are squares of the grid now, April the current one.
+    ASSERT_TRUE(spinUntil([&] { return find<MonthSquare>(u"monthSquare%1"_s.arg(march)); }));
+    EXPECT_TRUE(find<MonthSquare>(u"monthSquare%1"_s.arg(april->id))->look().current);
+    EXPECT_FALSE(find<MonthSquare>(u"monthSquare%1"_s.arg(march))->look().current);
+}
+
+TEST_F(DashboardTest, DeletingTheShownFutureMonthShowsTheMonthBeforeIt) {
+    const qint64 march = createPlan(2026, 3);
+    const qint64 april = createPlan(2026, 4);
+    const qint64 may = createPlan(2026, 5);
+    prefs.setValue(u"selectedMonthId"_s, may);
+    start();
+    ASSERT_TRUE(showsMonth(may));
+    ASSERT_TRUE(spinUntil([&] { return find<MonthSquare>(u"monthSquare%1"_s.arg(march)); }));
+
+    // The present month offers no deletion: tapping it only switches to it.
+    QTest::mouseClick(find<MonthSquare>(u"monthSquare%1"_s.arg(march)), Qt::LeftButton);
+    ASSERT_TRUE(showsMonth(march));
+    QTest::mouseClick(find<MonthSquare>(u"monthSquare%1"_s.arg(march)), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    QTest::mouseClick(find<MonthSquare>(u"monthSquare%1"_s.arg(may)), Qt::LeftButton);
+    ASSERT_TRUE(showsMonth(may));
+    QTest::mouseClick(find<MonthSquare>(u"monthSquare%1"_s.arg(may)), Qt::LeftButton);
+    EXPECT_EQ(confirmOpenDialog(), u"Delete May 2026?"_s);
+
+    EXPECT_TRUE(showsMonth(april));
+    EXPECT_FALSE(resultOf(months.getMonth(2026, 5)).has_value());
+    EXPECT_TRUE(spinUntil([&] { return !find<MonthSquare>(u"monthSquare%1"_s.arg(may)); }));
+}
+
+TEST_F(DashboardTest, DeletingTheOnlyMonthCreatesTodaysMonthAgain) {
+    start();
+    const qint64 first = *screen->currentMonthId();
+    screen->deleteMonth(first);
+    std::optional<MonthPlan> again;
+    ASSERT_TRUE(spinUntil([&] {
+        again = resultOf(months.getMonth(2026, 3));
+        return again && again->id != first;
+    }));
+    EXPECT_TRUE(showsMonth(again->id));
+}
+
+TEST_F(DashboardTest, ANegativeBufferIsStoredAsZeroAndHidesTheChip) {
+    start();
+    const qint64 id = *screen->currentMonthId();
+    auto* chip = find<BufferChip>(u"bufferChip"_s);
+    ASSERT_TRUE(chip->isVisible());
+
+    auto* cell = find<InlineEditCell>(u"bufferAmount"_s);
+    QTest::mouseClick(cell, Qt::LeftButton);
+    ASSERT_TRUE(cell->isEditing());
+    QTest::keyClicks(cell->editor(), u"-5"_s);
+    QTest::keyClick(cell->editor(), Qt::Key_Return);
+
+    ASSERT_TRUE(spinUntil([&] {
+        return screen->computed() && screen->computed()->data.plan.bufferAmountCents == 0;
+    }));
+    EXPECT_EQ(resultOf(months.loadMonthData(id)).plan.bufferAmountCents, 0);
+    EXPECT_FALSE(chip->isVisible());
+}
+
+TEST_F(DashboardTest, BufferStatusFollowsTheNetBalance) {
+    start();
+    const qint64 id = *screen->currentMonthId();
+    const struct {
+        qint64 opening, buffer;
+        const char16_t* status;
+        bool ok;
+    } cases[] = {{50000, 30000, u" BUFFER: OK (+$200.00)", true},
+                 {30000, 30000, u" BUFFER: OK (+$0.00)", true},
+                 {29999, 30000, u" BUFFER: LOW (-$0.01)", false},
+                 {-100, 1, u" BUFFER: LOW (-$1.01)", false}};
+    for (const auto& c : cases) {
+        MonthPlansCompanion change;
+        change.openingBalanceCents = c.opening;
+        change.bufferAmountCents = c.buffer;
+        resultOf(months.updateMonthPlan(id, change));
+        // The months watch reloads the dashboard after a write to the plan.
+        ASSERT_TRUE(spinUntil([&] {
+            return screen->computed() &&
+                   screen->computed()->data.plan.openingBalanceCents == c.opening &&
+                   screen->computed()->data.plan.bufferAmountCents == c.buffer;
+        }));
+        EXPECT_EQ(text(u"bufferStatus"_s), QString::fromUtf16(c.status));
+        EXPECT_EQ(find<BufferChip>(u"bufferChip"_s)->isOk(), c.ok);
+        EXPECT_EQ(find<QLabel>(u"netBalance"_s)->palette().color(QPalette::WindowText),
+                  QColor::fromRgba(c.opening < 0 ? theme::alertRed : theme::accentGreen));
+    }
+}
+
+TEST_F(DashboardTest, OutstandingTotalsAndTheOverlaysTypeChange) {
+    const qint64 march = createPlan(2026, 3);
+    prefs.setValue(u"selectedMonthId"_s, march);
+    const auto addBill = [&](const QString& name, std::optional<qint64> outstanding,
+                             std::optional<qint64> type) {
+        BillDefinitionsCompanion bill = BillDefinitionsCompanion::insert(march, name, 1, 100, 0);
+        bill.outstandingBalanceCents = outstanding;
+        bill.balanceType = type;
+        return resultOf(months.addBill(bill));
+    };
+    const qint64 card = addBill(u"Card"_s, 120000, std::nullopt);  // no type: counts as Credit
+    addBill(u"Car"_s, 500000, 1);
+    addBill(u"Settled"_s, 0, 2);
+    addBill(u"Untracked"_s, std::nullopt, 3);
+    start();
+
+    auto* block = find<QWidget>(u"outstandingBlock"_s);
+    ASSERT_TRUE(block->isVisible());
+    const auto shownTypes = [&] {
+        QStringList shown;
+        for (const QString& type : {u"Credit"_s, u"Loan"_s, u"Mortgage"_s, u"Personal"_s}) {
+            if (find<QWidget>(u"outstandingType"_s + type)->isVisible()) {
+                shown << type;
+            }
+        }
+        return shown;
+    };
+    EXPECT_EQ(shownTypes(), (QStringList{u"Credit"_s, u"Loan"_s}));
+    const auto creditText =
+        find<QWidget>(u"outstandingTypeCredit"_s)->findChildren<QLabel*>().last()->text();
+    EXPECT_EQ(creditText, u"$1,200.00"_s);
+
+    QTest::mouseClick(block, Qt::LeftButton);
+    OutstandingOverlay* overlay = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        overlay = qobject_cast<OutstandingOverlay*>(QApplication::activeModalWidget());
+        return overlay != nullptr;
+    }));
+    // Only bills with a balance of at least a cent are listed; the card's Credit is selected.
+    EXPECT_NE(overlay->findChild<QWidget*>(u"outstandingBill%1"_s.arg(card)), nullptr);
+    EXPECT_EQ(overlay->findChildren<TypeChip*>().size(), 8);
+    QWidget* cardRow = overlay->findChild<QWidget*>(u"outstandingBill%1"_s.arg(card));
+    EXPECT_TRUE(cardRow->findChild<TypeChip*>(u"typeChipCredit"_s)->isSelected());
+
+    QPointer<OutstandingOverlay> open(overlay);
+    QTest::mouseClick(cardRow->findChild<TypeChip*>(u"typeChipMortgage"_s), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return open.isNull() || !open->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return shownTypes() == QStringList{u"Loan"_s, u"Mortgage"_s}; }));
+    const auto bills = resultOf(months.loadMonthData(march)).bills;
+    const auto stored = std::find_if(bills.cbegin(), bills.cend(),
+                                     [&](const BillDefinition& b) { return b.id == card; });
+    EXPECT_EQ(stored->balanceType, 2);
+}
+
+TEST_F(DashboardTest, AClickOutsideTheOverlayClosesItWithoutAChange) {
+    const qint64 march = createPlan(2026, 3);
+    prefs.setValue(u"selectedMonthId"_s, march);
+    BillDefinitionsCompanion bill = BillDefinitionsCompanion::insert(march, u"Card"_s, 1, 100, 0);
+    bill.outstandingBalanceCents = std::optional<qint64>(5000);
+    resultOf(months.addBill(bill));
+    start();
+
+    QTest::mouseClick(find<QWidget>(u"outstandingBlock"_s), Qt::LeftButton);
+    OutstandingOverlay* overlay = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        overlay = qobject_cast<OutstandingOverlay*>(QApplication::activeModalWidget());
+        return overlay != nullptr;
+    }));
+    const QPoint outside = overlay->panel()->geometry().bottomRight() + QPoint(40, 40);
+    QPointer<OutstandingOverlay> open(overlay);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, outside);
+    EXPECT_TRUE(spinUntil([&] { return open.isNull() || !open->isVisible(); }));
+    EXPECT_EQ(resultOf(months.loadMonthData(march)).bills.first().balanceType, std::nullopt);
+}
+
+TEST_F(DashboardTest, AFileThatIsNotADatabaseIsReportedAndLeftUntouched) {
+    screen.reset();
+    db.reset();
+    QFile file(dbPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray junk(4096, 'x');
+    file.write(junk);
+    file.close();
+
+    db = std::make_unique<AppDatabase>(dbPath);
+    screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
+    screen->show();
+    auto* failure = find<QLabel>(u"openFailure"_s);
+    ASSERT_TRUE(spinUntil([&] { return failure->isVisible(); }));
+    EXPECT_TRUE(failure->text().contains(u"could not be opened"_s));
+    EXPECT_TRUE(failure->text().contains(dbPath));
+    EXPECT_TRUE(failure->text().contains(u"not a database"_s)) << failure->text().toStdString();
+
+    screen.reset();
+    db.reset();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), junk);
+}
+
+}  // namespace
