@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -428,20 +429,31 @@ TEST_F(InlineEditCellTest, LongTextIsCutWithAnEllipsis) {
     EXPECT_LT(cell->shownText().size(), cell->displayText().size());
 }
 
-TEST_F(InlineEditCellTest, EscapeInADialogCancelsTheEditBeforeItClosesTheDialog) {
+TEST_F(InlineEditCellTest, EscapeAndEnterReachTheEditorBeforeTheWindowsOwnKeys) {
     QDialog dialog(_window.get());
     auto* layout = new QVBoxLayout(&dialog);
     auto* cell = new InlineEditCell(general(u"Buffer"_s, u"100"_s), &dialog);
     layout->addWidget(cell);
+    int shortcutRuns = 0;
+    auto* escapeAction = new QAction(&dialog);
+    escapeAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return)});
+    QObject::connect(escapeAction, &QAction::triggered, &dialog, [&] { ++shortcutRuns; });
+    dialog.addAction(escapeAction);
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
     ASSERT_TRUE(open(cell));
     type(u"7"_s);
     press(Qt::Key_Escape);
     EXPECT_FALSE(cell->isEditing());
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(_saved.empty());
+    ASSERT_TRUE(open(cell));
+    type(u"8"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(_saved, std::vector<QString>{u"8"_s});
+    EXPECT_EQ(shortcutRuns, 0);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(InlineEditCellTest, ARemovedCellNeitherSavesNorTakesFocusLater) {

@@ -53,7 +53,6 @@ InlineEditCell::InlineEditCell(Config config, QWidget* parent)
 InlineEditCell::~InlineEditCell() {
     // The editor outlives this part of the object while QWidget tears down its children: keep
     // its last focus change from reaching a half-destroyed cell.
-    _editing = false;
     _editor->removeEventFilter(this);
     qApp->removeEventFilter(this);
 }
