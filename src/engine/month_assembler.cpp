@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 #include <QTime>
 #include <algorithm>
 #include <limits>
@@ -158,7 +159,7 @@ QString billLabel(const QString& name, const std::optional<QString>& subtitle) {
     if (!subtitle) {
         return name;
     }
-    return name + u" ("_s + *subtitle + u")"_s;
+    return QString(name % u" (" % *subtitle % u')');
 }
 
 QString billLabel(const BillDefinition& bill) {
