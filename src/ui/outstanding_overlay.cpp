@@ -1,5 +1,6 @@
 #include "ui/outstanding_overlay.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -60,7 +61,7 @@ QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
     auto* row = new DividedRow(parent);
     row->setObjectName(u"outstandingBill%1"_s.arg(bill.id));
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(0);
 
     auto* left = new QVBoxLayout;
@@ -81,7 +82,7 @@ QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
         names->addStretch(1);
     }
     left->addLayout(names);
-    QLabel* balance = makeAmountLabel(theme::warnAmber, 10, row);
+    QLabel* balance = makeAmountLabel(theme::warnAmber, 9, row);
     balance->setObjectName(u"outstandingBalance"_s);
     balance->setText(money::formatCents(bill.outstandingBalanceCents.value_or(0)));
     left->addWidget(balance);
@@ -120,7 +121,7 @@ TypeChip::TypeChip(BalanceTypeLabel type, bool selected, std::function<void()> o
 
 QSize TypeChip::sizeHint() const {
     const QFontMetrics metrics(chipFont(true));
-    return {metrics.horizontalAdvance(balanceTypeLabel(_type)) + 14, metrics.height() + 6};
+    return {metrics.horizontalAdvance(balanceTypeLabel(_type)) + 10, metrics.height() + 6};
 }
 
 void TypeChip::paintEvent(QPaintEvent*) {
@@ -159,11 +160,17 @@ void TypeChip::keyPressEvent(QKeyEvent* event) {
 OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,
                                        const QList<BillDefinition>& bills, const MonthDao& monthDao,
                                        std::function<void()> onTypeChanged)
-    : QDialog(window, Qt::FramelessWindowHint) {
+    : QWidget(window), _previousFocus(QApplication::focusWidget()) {
     setObjectName(u"outstandingOverlay"_s);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
-    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    setGeometry(window->rect());
+    setFocusPolicy(Qt::StrongFocus);
+    window->installEventFilter(this);
+    // Focus moving elsewhere in the window counts as a click outside the panel.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && now != this && !isAncestorOf(now) && isVisible()) {
+            dismiss();
+        }
+    });
 
     _panel = new OutstandingPanel(this);
     _panel->setObjectName(u"outstandingPanel"_s);
@@ -194,7 +201,7 @@ OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,
             onTypeChanged();
         }
         if (self) {
-            self->accept();
+            self->dismiss();
         }
     };
     for (const BillDefinition& bill : bills) {
@@ -204,12 +211,39 @@ OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,
     _panel->move(panelPosition);
 }
 
+void OutstandingOverlay::dismiss() {
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusInside = focus == this || isAncestorOf(focus);
+    parentWidget()->removeEventFilter(this);
+    hide();
+    if (focusInside && _previousFocus) {
+        _previousFocus->setFocus();
+    }
+    deleteLater();
+}
+
 void OutstandingOverlay::mousePressEvent(QMouseEvent* event) {
     if (!_panel->geometry().contains(event->position().toPoint())) {
-        reject();
+        dismiss();
         return;
     }
-    QDialog::mousePressEvent(event);
+    QWidget::mousePressEvent(event);
+}
+
+void OutstandingOverlay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool OutstandingOverlay::eventFilter(QObject* watched, QEvent* event) {
+    // Keeps covering the window when it is resized.
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void showOutstandingOverlay(QWidget* topBar, const QList<BillDefinition>& bills,
@@ -218,6 +252,7 @@ void showOutstandingOverlay(QWidget* topBar, const QList<BillDefinition>& bills,
     const QPoint panelPosition = topBar->mapTo(window, QPoint(0, 0)) + QPoint(180, 60);
     auto* overlay =
         new OutstandingOverlay(window, panelPosition, bills, monthDao, std::move(onTypeChanged));
-    overlay->setAttribute(Qt::WA_DeleteOnClose);
-    overlay->open();
+    overlay->show();
+    overlay->raise();
+    overlay->setFocus();
 }

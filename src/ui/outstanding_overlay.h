@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 #include "database/balance_type.h"
@@ -14,8 +15,10 @@
 void showOutstandingOverlay(QWidget* topBar, const QList<BillDefinition>& bills,
                             const MonthDao& monthDao, std::function<void()> onTypeChanged);
 
-// The transparent barrier that holds the panel; it fills the window.
-class OutstandingOverlay : public QDialog {
+// The transparent barrier that holds the panel: a child covering the whole window, so the
+// dashboard stays visible and undimmed while every click outside the panel closes it. Escape
+// closes it too. It deletes itself once closed.
+class OutstandingOverlay : public QWidget {
     Q_OBJECT
 
 public:
@@ -23,12 +26,17 @@ public:
                        const MonthDao& monthDao, std::function<void()> onTypeChanged);
 
     QWidget* panel() const { return _panel; }
+    // Closes the overlay and schedules its deletion.
+    void dismiss();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* _panel = nullptr;
+    QPointer<QWidget> _previousFocus;
 };
 
 // One balance type choice of a bill row.

@@ -280,7 +280,7 @@ TEST_F(DashboardTest, OutstandingTotalsAndTheOverlaysTypeChange) {
     QTest::mouseClick(block, Qt::LeftButton);
     OutstandingOverlay* overlay = nullptr;
     ASSERT_TRUE(spinUntil([&] {
-        overlay = qobject_cast<OutstandingOverlay*>(QApplication::activeModalWidget());
+        overlay = screen->findChild<OutstandingOverlay*>();
         return overlay != nullptr;
     }));
     // Only bills with a balance of at least a cent are listed; the card's Credit is selected.
@@ -310,7 +310,7 @@ TEST_F(DashboardTest, AClickOutsideTheOverlayClosesItWithoutAChange) {
     QTest::mouseClick(find<QWidget>(u"outstandingBlock"_s), Qt::LeftButton);
     OutstandingOverlay* overlay = nullptr;
     ASSERT_TRUE(spinUntil([&] {
-        overlay = qobject_cast<OutstandingOverlay*>(QApplication::activeModalWidget());
+        overlay = screen->findChild<OutstandingOverlay*>();
         return overlay != nullptr;
     }));
     const QPoint outside = overlay->panel()->geometry().bottomRight() + QPoint(40, 40);
