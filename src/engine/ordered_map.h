@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,13 +20,13 @@ public:
     bool contains(const K& key) const { return _index.contains(key); }
 
     const V* find(const K& key) const {
-        const auto it = _index.find(key);
-        return it == _index.end() ? nullptr : &_entries[it->second].second;
+        const auto it = _index.constFind(key);
+        return it == _index.constEnd() ? nullptr : &_entries[*it].second;
     }
 
     V* find(const K& key) {
-        const auto it = _index.find(key);
-        return it == _index.end() ? nullptr : &_entries[it->second].second;
+        const auto it = _index.constFind(key);
+        return it == _index.constEnd() ? nullptr : &_entries[*it].second;
     }
 
     // The value of key, or fallback when the key is absent.
@@ -37,11 +37,12 @@ public:
 
     // The value of key; a missing key is appended with a default value first.
     V& operator[](const K& key) {
-        const auto [it, inserted] = _index.try_emplace(key, _entries.size());
-        if (inserted) {
-            _entries.emplace_back(key, V{});
+        const auto it = _index.constFind(key);
+        if (it != _index.constEnd()) {
+            return _entries[*it].second;
         }
-        return _entries[it->second].second;
+        _index.insert(key, _entries.size());
+        return _entries.emplace_back(key, V{}).second;
     }
 
     std::size_t size() const { return _entries.size(); }
@@ -64,9 +65,10 @@ public:
 
 private:
     std::vector<Entry> _entries;
-    std::unordered_map<K, std::size_t> _index;
+    QHash<K, std::size_t> _index;
 };
 
+// Meant for a handful of values (the types of one bill's rules): a plain scan beats hashing.
 template <typename T>
 class OrderedSet {
 public:
@@ -81,14 +83,16 @@ public:
 
     // Appends value unless it is already present; returns whether it was added.
     bool insert(const T& value) {
-        if (!_index.insert(value).second) {
+        if (contains(value)) {
             return false;
         }
         _values.push_back(value);
         return true;
     }
 
-    bool contains(const T& value) const { return _index.contains(value); }
+    bool contains(const T& value) const {
+        return std::find(_values.begin(), _values.end(), value) != _values.end();
+    }
     std::size_t size() const { return _values.size(); }
     bool empty() const { return _values.empty(); }
     const std::vector<T>& values() const { return _values; }
@@ -101,7 +105,6 @@ public:
 
 private:
     std::vector<T> _values;
-    std::unordered_set<T> _index;
 };
 
 }  // namespace engine
