@@ -119,6 +119,24 @@ TEST_F(DashboardTest, StartsWithTheSavedMonthAndFallsBackToTodayWhenItIsGone) {
     EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), march->id);
 }
 
+TEST_F(DashboardTest, OnlyTheNewestLoadReachesTheScreen) {
+    const qint64 january = createPlan(2026, 1);
+    const qint64 february = createPlan(2026, 2);
+    start();
+    QList<qint64> shown;
+    QObject::connect(screen.get(), &DashboardScreen::monthShown, screen.get(),
+                     [&] { shown.append(screen->computed()->data.plan.id); });
+
+    // Both loads are on their way; the first one's result is out of date when it arrives.
+    screen->switchMonth(january);
+    screen->switchMonth(february);
+    ASSERT_TRUE(showsMonth(february));
+    QTest::qWait(100);
+    EXPECT_FALSE(shown.contains(january));
+    EXPECT_EQ(shown.last(), february);
+    EXPECT_EQ(text(u"monthTitle"_s), u"February"_s);
+}
+
 TEST_F(DashboardTest, CloningFromDecemberStartsJanuaryOfTheNextYear) {
     today = QDate(2026, 12, 2);
     start();
