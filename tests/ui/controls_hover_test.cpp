@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,10 +68,16 @@ protected:
     }
 
     bool showWindow() {
+        // The pointer may still rest where an earlier test's window had it; keep it off this
+        // window while it opens, then put it on the blank area.
+        QCursor::setPos(-500, -500);
+        QCoreApplication::processEvents();
         _window->show();
         _window->activateWindow();
         QApplication::setActiveWindow(_window.get());
-        return QTest::qWaitForWindowActive(_window.get());
+        const bool active = QTest::qWaitForWindowActive(_window.get());
+        pointAt(_outside);
+        return active;
     }
 
     static void pointAt(QWidget* widget) { QTest::mouseMove(widget, widget->rect().center()); }
