@@ -60,9 +60,8 @@ protected:
             new RemoveButton([this, name] { _log.push_back(name + u" removed"_s); }, row.widget);
         layout->addWidget(row.cell, 1);
         layout->addWidget(row.remove);
-        RemoveButton* remove = row.remove;
-        row.hover =
-            new HoverBuilder(row.widget, [remove](bool active) { remove->setVisible(active); });
+        row.hover = new HoverBuilder(row.widget);
+        row.hover->showWhileActive(row.remove);
         _layout->addWidget(row.widget);
         return row;
     }
@@ -156,6 +155,31 @@ TEST_F(HoverControlsTest, TheBuilderRunsAtOnceWithTheCurrentState) {
     EXPECT_EQ(calls, std::vector<bool>{true});
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
     EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HoverControlsTest, ARowDeletedWhileItsCellHasFocusGoesQuietly) {
+    // The cross comes first here, so it is destroyed before the focused cell lets go of focus.
+    auto* row = new QWidget(_window.get());
+    auto* layout = new QHBoxLayout(row);
+    auto* remove = new RemoveButton([] {}, row);
+    InlineEditCell::Config config;
+    config.displayText = u"Rent"_s;
+    config.onSave = [this](const QString& text) { _log.push_back(text); };
+    auto* cell = new InlineEditCell(config, row);
+    layout->addWidget(remove);
+    layout->addWidget(cell);
+    auto* hover = new HoverBuilder(row);
+    hover->showWhileActive(remove);
+    _layout->addWidget(row);
+    ASSERT_TRUE(showWindow());
+    ASSERT_TRUE(spinUntil([&] { return cell->isVisible(); }));
+    ASSERT_TRUE(openCell(cell));
+    ASSERT_TRUE(remove->isVisible());
+
+    delete row;
+    QTest::qWait(20);
+    EXPECT_TRUE(_log.empty());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 TEST_F(HoverControlsTest, ClickingRemoveWhileEditingSavesTheCellFirstThenRemovesOnce) {

@@ -21,6 +21,11 @@ void HoverBuilder::setBuilder(std::function<void(bool active)> builder) {
     }
 }
 
+void HoverBuilder::showWhileActive(QWidget* control) {
+    _shownWhileActive.append(control);
+    control->setVisible(active());
+}
+
 bool HoverBuilder::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _watched) {
         switch (event->type()) {
@@ -49,6 +54,11 @@ void HoverBuilder::_set(bool hovered, bool focused) {
         return;
     }
     const bool isActive = active();
+    for (const QPointer<QWidget>& control : std::as_const(_shownWhileActive)) {
+        if (control != nullptr) {
+            control->setVisible(isActive);
+        }
+    }
     if (_builder) {
         _builder(isActive);
     }

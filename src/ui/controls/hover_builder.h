@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -16,7 +17,14 @@ public:
     // current flag and again on every change of it.
     explicit HoverBuilder(QWidget* watched, std::function<void(bool active)> builder = {});
 
+    // The builder can run while the watched widget is being destroyed (focus leaving a child
+    // that is deleted), so it must not rely on widgets it captured being alive; capture them
+    // through QPointer, or use showWhileActive().
     void setBuilder(std::function<void(bool active)> builder);
+
+    // Shows `control` while the area is active and hides it otherwise, starting now. Safe
+    // however the widgets are torn down.
+    void showWhileActive(QWidget* control);
 
     bool active() const { return _hovered || _focused; }
     bool hovered() const { return _hovered; }
@@ -36,6 +44,7 @@ private:
 
     QPointer<QWidget> _watched;
     std::function<void(bool)> _builder;
+    QList<QPointer<QWidget>> _shownWhileActive;
     bool _hovered = false;
     bool _focused = false;
 };
