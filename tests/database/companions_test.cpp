@@ -432,7 +432,7 @@ TEST_F(ChangeSetWriteTest, LocalMidnightRoundTripsInEveryZone) {
     const QDate dates[] = {QDate(2025, 3, 1), QDate(2024, 3, 1), QDate(2025, 3, 9),
                            QDate(2025, 11, 2), QDate(1969, 12, 31)};
     for (const char* zone : zones) {
-        const TimeZoneScope scope(zone);
+        const TimeZoneGuard scope(zone);
         for (const QDate& date : dates) {
             SCOPED_TRACE(std::string(zone) + " " + date.toString(Qt::ISODate).toStdString());
             const QDateTime midnight(date, QTime(0, 0));

@@ -24,49 +24,6 @@
 #include "record_test_support.h"
 #include "support/test_support.h"
 
-// The job's result; throws what the job threw (so an unexpected failure fails the test).
-template <typename T>
-T await(QFuture<T> future) {
-    if (!waitForFuture(future)) {
-        throw std::runtime_error("the database job did not finish in time");
-    }
-    if constexpr (std::is_void_v<T>) {
-        future.waitForFinished();
-    } else {
-        return future.result();
-    }
-}
-
-// The failure of a job that is expected to fail; null when it succeeded.
-template <typename T>
-std::exception_ptr failureOf(QFuture<T> future) {
-    if (!waitForFuture(future)) {
-        throw std::runtime_error("the database job did not finish in time");
-    }
-    try {
-        future.waitForFinished();
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
-// The failure as the given exception type; none when the job succeeded or failed otherwise.
-template <typename E, typename T>
-std::optional<E> failureAs(QFuture<T> future) {
-    const auto failure = failureOf(std::move(future));
-    if (!failure) {
-        return std::nullopt;
-    }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const E& error) {
-        return error;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 inline QByteArray fileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -6,7 +6,6 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
-#include <time.h>
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +19,7 @@
 #include "database/schema.h"
 #include "database/statements.h"
 #include "database/value.h"
+#include "support/test_support.h"
 
 namespace recordtest {
 
@@ -88,36 +88,9 @@ private:
     int _count = 0;
 };
 
-// Switches the process's local time zone for the lifetime of the object.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* zone)
-        : _hadZone(qEnvironmentVariableIsSet("TZ")), _oldZone(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneScope() {
-        if (_hadZone) {
-            qputenv("TZ", _oldZone);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    TimeZoneScope(const TimeZoneScope&) = delete;
-    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
-
-private:
-    bool _hadZone;
-    QByteArray _oldZone;
-};
-
 }  // namespace recordtest
 
 // gtest output in the records' own text form rather than raw bytes.
-static inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 static inline void PrintTo(const MonthPlan& r, std::ostream* out) {
     PrintTo(toString(r), out);
 }

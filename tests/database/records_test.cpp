@@ -423,7 +423,7 @@ TEST(RecordTextTest, ShowsEveryFieldWithNullsBooleansDoublesAndLocalTimes) {
 }
 
 TEST(RecordTextTest, ShowsDateTimesInLocalTime) {
-    const TimeZoneScope zone("America/New_York");
+    const TimeZoneGuard zone("America/New_York");
     // 2025-03-01 05:00:00 UTC is local midnight in New York (EST, UTC-5).
     const QDateTime utc(QDate(2025, 3, 1), QTime(5, 0), Qt::UTC);
     EXPECT_EQ(toString(PaycheckDefinition{.date = utc}),

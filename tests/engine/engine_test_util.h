@@ -13,12 +13,9 @@
 
 #include "engine/balance_calculator.h"
 #include "engine/rule_solver.h"
+#include "support/test_support.h"
 
 // Readable failure output for the engine's values.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace engine {
 
 inline void PrintTo(const BalanceEntry& entry, std::ostream* out) {
@@ -68,30 +65,6 @@ namespace engine_test {
 inline QDateTime localDay(int year, int month, int day, int hour = 0) {
     return QDateTime(QDate(year, month, day), QTime(hour, 0));
 }
-
-// Switches the process's local time zone for the lifetime of the guard.
-class TimeZoneGuard {
-public:
-    explicit TimeZoneGuard(const char* zone)
-        : _hadZone(qEnvironmentVariableIsSet("TZ")), _previous(qgetenv("TZ")) {
-        qputenv("TZ", QByteArray(zone));
-        tzset();
-    }
-    ~TimeZoneGuard() {
-        if (_hadZone) {
-            qputenv("TZ", _previous);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    TimeZoneGuard(const TimeZoneGuard&) = delete;
-    TimeZoneGuard& operator=(const TimeZoneGuard&) = delete;
-
-private:
-    bool _hadZone;
-    QByteArray _previous;
-};
 
 // Zones the date tests run under; both observe daylight saving, on different dates.
 struct ZoneCase {

@@ -60,7 +60,7 @@ QStringList labelsOf(const QList<BalanceEntry>& lines) {
 void forEachZone(const std::function<void()>& body) {
     for (const engine_test::ZoneCase& zone : engine_test::testZones) {
         SCOPED_TRACE(zone.zone);
-        engine_test::TimeZoneGuard guard(zone.zone);
+        TimeZoneGuard guard(zone.zone);
         ASSERT_EQ(localDay(2025, 1, 15).offsetFromUtc(), zone.januaryOffsetSeconds);
         body();
     }
@@ -371,7 +371,7 @@ TEST(AssembleMonth, DateOrdering) {
 TEST(ReorderByDate, TheRepeatedHourOfAutumnSortsByInstant) {
     for (const engine_test::ZoneCase& zone : engine_test::testZones) {
         SCOPED_TRACE(zone.zone);
-        engine_test::TimeZoneGuard guard(zone.zone);
+        TimeZoneGuard guard(zone.zone);
         const QDateTime first = QDateTime::fromSecsSinceEpoch(zone.repeatedHalfHourUtc);
         const QDateTime between = QDateTime::fromSecsSinceEpoch(zone.repeatedHalfHourUtc + 1800);
         const QDateTime second = QDateTime::fromSecsSinceEpoch(zone.repeatedHalfHourUtc + 3600);

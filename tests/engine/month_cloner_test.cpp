@@ -17,25 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T>
-T await(QFuture<T> future) {
-    EXPECT_TRUE(waitForFuture(future));
-    if constexpr (!std::is_void_v<T>) {
-        return future.result();
-    }
-}
-
-template <typename T>
-bool failed(QFuture<T> future) {
-    EXPECT_TRUE(waitForFuture(future));
-    try {
-        future.waitForFinished();
-    } catch (...) {
-        return true;
-    }
-    return false;
-}
-
 class MonthClonerTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -198,7 +179,7 @@ TEST_F(MonthClonerTest, PaycheckDaysAreClampedToTheTargetMonth) {
                  {15, 2025, 4, 15},
                  {30, 2100, 2, 28}};
     for (const char* zone : {"America/New_York", "Europe/Berlin"}) {
-        const engine_test::TimeZoneGuard guard(zone);
+        const TimeZoneGuard guard(zone);
         for (const auto& c : cases) {
             const qint64 source = createPlan(1000 + c.targetYear, 1);  // any other month will do
             await(months.addPaycheck(source, engine_test::localDay(2024, 1, c.sourceDay), 1));
@@ -241,15 +222,15 @@ TEST_F(MonthClonerTest, AFailedCloneLeavesNoTrace) {
     }
 
     // The target month exists; the source month does not; the target is no month.
-    EXPECT_TRUE(failed(cloneMonth(db, source, 4, 2025)));
-    EXPECT_TRUE(failed(cloneMonth(db, 424242, 5, 2025)));
-    EXPECT_TRUE(failed(cloneMonth(db, source, 13, 2025)));
+    EXPECT_NE(failureOf(cloneMonth(db, source, 4, 2025)), nullptr);
+    EXPECT_NE(failureOf(cloneMonth(db, 424242, 5, 2025)), nullptr);
+    EXPECT_NE(failureOf(cloneMonth(db, source, 13, 2025)), nullptr);
     // A storage failure late in the clone, after the plan, bills and paychecks were written.
     await(db.run([](SQLite::Database& c) {
         c.exec(R"(CREATE TRIGGER "fail_items" BEFORE INSERT ON "pay_period_items"
                   BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;)");
     }));
-    EXPECT_TRUE(failed(cloneMonth(db, source, 6, 2025)));
+    EXPECT_NE(failureOf(cloneMonth(db, source, 6, 2025)), nullptr);
 
     for (qsizetype i = 0; i < before.size(); ++i) {
         EXPECT_EQ(count(tablesToCount[i]), before[i]) << tablesToCount[i];

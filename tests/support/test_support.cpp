@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <QEventLoop>
+#include <ctime>
 
 bool spinUntil(const std::function<bool()>& predicate, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
@@ -12,4 +13,23 @@ bool spinUntil(const std::function<bool()>& predicate, int timeoutMs) {
         QThread::msleep(1);
     }
     return true;
+}
+
+TimeZoneGuard::TimeZoneGuard(const char* zone)
+    : _hadZone(qEnvironmentVariableIsSet("TZ")), _previous(qgetenv("TZ")) {
+    qputenv("TZ", QByteArray(zone));
+    tzset();
+}
+
+TimeZoneGuard::~TimeZoneGuard() {
+    if (_hadZone) {
+        qputenv("TZ", _previous);
+    } else {
+        qunsetenv("TZ");
+    }
+    tzset();
+}
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
 }

@@ -27,14 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T>
-T resultOf(QFuture<T> future) {
-    EXPECT_TRUE(waitForFuture(future));
-    if constexpr (!std::is_void_v<T>) {
-        return future.result();
-    }
-}
-
 // A dashboard over a real database file in a temporary folder, with "today" pinned.
 class DashboardTest : public ::testing::Test {
 protected:
@@ -48,7 +40,7 @@ protected:
     std::unique_ptr<DashboardScreen> screen;
 
     qint64 createPlan(qint64 year, qint64 month) {
-        return resultOf(db->run([=](SQLite::Database& c) {
+        return await(db->run([=](SQLite::Database& c) {
             return insertRow(c, tables::monthPlans, MonthPlansCompanion::insert(year, month));
         }));
     }
@@ -94,7 +86,7 @@ protected:
 
 TEST_F(DashboardTest, FirstStartCreatesAndRemembersTheMonthOfToday) {
     start();
-    const auto plan = resultOf(months.getMonth(2026, 3));
+    const auto plan = await(months.getMonth(2026, 3));
     ASSERT_TRUE(plan.has_value());
     EXPECT_TRUE(showsMonth(plan->id));
     EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), plan->id);
@@ -111,9 +103,9 @@ TEST_F(DashboardTest, StartsWithTheSavedMonthAndFallsBackToTodayWhenItIsGone) {
     EXPECT_TRUE(showsMonth(january));
     screen.reset();
 
-    resultOf(months.deleteMonth(january));
+    await(months.deleteMonth(january));
     start();
-    const auto march = resultOf(months.getMonth(2026, 3));
+    const auto march = await(months.getMonth(2026, 3));
     ASSERT_TRUE(march.has_value());
     EXPECT_TRUE(showsMonth(march->id));
     EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), march->id);
@@ -142,7 +134,7 @@ TEST_F(DashboardTest, CloningFromDecemberStartsJanuaryOfTheNextYear) {
     start();
     const qint64 december = *screen->currentMonthId();
     screen->cloneToNextMonth();
-    const auto january = [&] { return resultOf(months.getMonth(2027, 1)); };
+    const auto january = [&] { return await(months.getMonth(2027, 1)); };
     ASSERT_TRUE(spinUntil([&] { return january().has_value(); }));
     EXPECT_TRUE(showsMonth(january()->id));
     EXPECT_EQ(january()->clonedFromId, december);
@@ -167,8 +159,7 @@ TEST_F(DashboardTest, TheAddSquareConfirmsAndClonesTheNextMonth) {
     EXPECT_EQ(confirmOpenDialog(), u"Ready to start planning April?"_s);
 
     std::optional<MonthPlan> april;
-    ASSERT_TRUE(
-        spinUntil([&] { return (april = resultOf(months.getMonth(2026, 4))).has_value(); }));
+    ASSERT_TRUE(spinUntil([&] { return (april = await(months.getMonth(2026, 4))).has_value(); }));
     EXPECT_TRUE(showsMonth(april->id));
     EXPECT_EQ(april->clonedFromId, march);
     // April and March are squares of the grid now, April the current one.
@@ -199,7 +190,7 @@ TEST_F(DashboardTest, DeletingTheShownFutureMonthShowsTheMonthBeforeIt) {
     EXPECT_EQ(confirmOpenDialog(), u"Delete May 2026?"_s);
 
     EXPECT_TRUE(showsMonth(april));
-    EXPECT_FALSE(resultOf(months.getMonth(2026, 5)).has_value());
+    EXPECT_FALSE(await(months.getMonth(2026, 5)).has_value());
     EXPECT_TRUE(spinUntil([&] { return !find<MonthSquare>(u"monthSquare%1"_s.arg(may)); }));
 }
 
@@ -209,7 +200,7 @@ TEST_F(DashboardTest, DeletingTheOnlyMonthCreatesTodaysMonthAgain) {
     screen->deleteMonth(first);
     std::optional<MonthPlan> again;
     ASSERT_TRUE(spinUntil([&] {
-        again = resultOf(months.getMonth(2026, 3));
+        again = await(months.getMonth(2026, 3));
         return again && again->id != first;
     }));
     EXPECT_TRUE(showsMonth(again->id));
@@ -230,7 +221,7 @@ TEST_F(DashboardTest, ANegativeBufferIsStoredAsZeroAndHidesTheChip) {
     ASSERT_TRUE(spinUntil([&] {
         return screen->computed() && screen->computed()->data.plan.bufferAmountCents == 0;
     }));
-    EXPECT_EQ(resultOf(months.loadMonthData(id)).plan.bufferAmountCents, 0);
+    EXPECT_EQ(await(months.loadMonthData(id)).plan.bufferAmountCents, 0);
     EXPECT_FALSE(chip->isVisible());
 }
 
@@ -249,7 +240,7 @@ TEST_F(DashboardTest, BufferStatusFollowsTheNetBalance) {
         MonthPlansCompanion change;
         change.openingBalanceCents = c.opening;
         change.bufferAmountCents = c.buffer;
-        resultOf(months.updateMonthPlan(id, change));
+        await(months.updateMonthPlan(id, change));
         // The months watch reloads the dashboard after a write to the plan.
         ASSERT_TRUE(spinUntil([&] {
             return screen->computed() &&
@@ -271,7 +262,7 @@ TEST_F(DashboardTest, OutstandingTotalsAndTheOverlaysTypeChange) {
         BillDefinitionsCompanion bill = BillDefinitionsCompanion::insert(march, name, 1, 100, 0);
         bill.outstandingBalanceCents = outstanding;
         bill.balanceType = type;
-        return resultOf(months.addBill(bill));
+        return await(months.addBill(bill));
     };
     const qint64 card = addBill(u"Card"_s, 120000, std::nullopt);  // no type: counts as Credit
     addBill(u"Car"_s, 500000, 1);
@@ -311,7 +302,7 @@ TEST_F(DashboardTest, OutstandingTotalsAndTheOverlaysTypeChange) {
     QTest::mouseClick(cardRow->findChild<TypeChip*>(u"typeChipMortgage"_s), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return open.isNull() || !open->isVisible(); }));
     ASSERT_TRUE(spinUntil([&] { return shownTypes() == QStringList{u"Loan"_s, u"Mortgage"_s}; }));
-    const auto bills = resultOf(months.loadMonthData(march)).bills;
+    const auto bills = await(months.loadMonthData(march)).bills;
     const auto stored = std::find_if(bills.cbegin(), bills.cend(),
                                      [&](const BillDefinition& b) { return b.id == card; });
     EXPECT_EQ(stored->balanceType, 2);
@@ -322,7 +313,7 @@ TEST_F(DashboardTest, AClickOutsideTheOverlayClosesItWithoutAChange) {
     prefs.setValue(u"selectedMonthId"_s, march);
     BillDefinitionsCompanion bill = BillDefinitionsCompanion::insert(march, u"Card"_s, 1, 100, 0);
     bill.outstandingBalanceCents = std::optional<qint64>(5000);
-    resultOf(months.addBill(bill));
+    await(months.addBill(bill));
     start();
 
     QTest::mouseClick(find<QWidget>(u"outstandingBlock"_s), Qt::LeftButton);
@@ -335,7 +326,7 @@ TEST_F(DashboardTest, AClickOutsideTheOverlayClosesItWithoutAChange) {
     QPointer<OutstandingOverlay> open(overlay);
     QTest::mouseClick(overlay, Qt::LeftButton, {}, outside);
     EXPECT_TRUE(spinUntil([&] { return open.isNull() || !open->isVisible(); }));
-    EXPECT_EQ(resultOf(months.loadMonthData(march)).bills.first().balanceType, std::nullopt);
+    EXPECT_EQ(await(months.loadMonthData(march)).bills.first().balanceType, std::nullopt);
 }
 
 TEST_F(DashboardTest, AFileThatIsNotADatabaseIsReportedAndLeftUntouched) {
