@@ -1,17 +1,13 @@
 #include "ui/month_square.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "ui/theme.h"
 
 using namespace Qt::StringLiterals;
 
-MonthSquare::MonthSquare(QWidget* parent) : QWidget(parent) {
+MonthSquare::MonthSquare(QWidget* parent) : TapButton({}, parent) {
     setFixedSize(sizeHint());
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
 }
 
 void MonthSquare::setLook(const Look& look) {
@@ -41,9 +37,6 @@ void MonthSquare::paintEvent(QPaintEvent*) {
     } else if (_look.isAdd) {
         border = QColor::fromRgba(theme::textDim);
     }
-    if (hasFocus()) {
-        border = QColor::fromRgba(theme::textPrimary);
-    }
 
     painter.setPen(QPen(border, 1));
     painter.setBrush(fill);
@@ -54,29 +47,13 @@ void MonthSquare::paintEvent(QPaintEvent*) {
         const QPointF centre = box.center();
         painter.drawLine(centre - QPointF(5, 0), centre + QPointF(5, 0));
         painter.drawLine(centre - QPointF(0, 5), centre + QPointF(0, 5));
-        return;
+    } else {
+        QFont font = painter.font();
+        font.setPointSizeF(9);
+        font.setWeight(semiBold ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(font);
+        painter.setPen(text);
+        painter.drawText(box, Qt::AlignCenter, _look.text);
     }
-    QFont font = painter.font();
-    font.setPointSizeF(9);
-    font.setWeight(semiBold ? QFont::DemiBold : QFont::Normal);
-    painter.setFont(font);
-    painter.setPen(text);
-    painter.drawText(box, Qt::AlignCenter, _look.text);
-}
-
-void MonthSquare::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        _onTap) {
-        _onTap();
-    }
-}
-
-void MonthSquare::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-         event->key() == Qt::Key_Enter) &&
-        _onTap) {
-        _onTap();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    paintFocusRing(painter);
 }

@@ -1,9 +1,8 @@
 #include "ui/outstanding_block.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "database/balance_type.h"
@@ -14,11 +13,9 @@
 using namespace Qt::StringLiterals;
 
 OutstandingBlock::OutstandingBlock(std::function<void()> onClick, QWidget* parent)
-    : QWidget(parent), _onClick(std::move(onClick)) {
+    : TapButton(std::move(onClick), parent) {
     setObjectName(u"outstandingBlock"_s);
     setAccessibleName(u"Outstanding balances"_s);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -59,16 +56,7 @@ void OutstandingBlock::setTotals(const std::array<std::optional<qint64>, 4>& tot
     }
 }
 
-void OutstandingBlock::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && _onClick) {
-        _onClick();
-    }
-}
-
-void OutstandingBlock::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) && _onClick) {
-        _onClick();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+void OutstandingBlock::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintFocusRing(painter);
 }

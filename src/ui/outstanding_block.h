@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
+
+#include "ui/controls/tap_button.h"
 
 class QLabel;
 
 // The "OUTSTANDING" totals of the top bar: one column per balance type that has a total.
 // A click anywhere on the block runs its action.
-class OutstandingBlock : public QWidget {
+class OutstandingBlock : public TapButton {
     Q_OBJECT
 
 public:
@@ -19,11 +20,9 @@ public:
     void setTotals(const std::array<std::optional<qint64>, 4>& totals);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::function<void()> _onClick;
     std::array<QWidget*, 4> _columns{};
     std::array<QLabel*, 4> _amounts{};
     std::array<QWidget*, 4> _gaps{};

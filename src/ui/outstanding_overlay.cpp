@@ -111,11 +111,9 @@ QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
 
 TypeChip::TypeChip(BalanceTypeLabel type, bool selected, std::function<void()> onTap,
                    QWidget* parent)
-    : QWidget(parent), _type(type), _selected(selected), _onTap(std::move(onTap)) {
+    : TapButton(std::move(onTap), parent), _type(type), _selected(selected) {
     setObjectName(u"typeChip"_s + balanceTypeLabel(type));
     setAccessibleName(balanceTypeLabel(type));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
 }
 
@@ -140,21 +138,7 @@ void TypeChip::paintEvent(QPaintEvent*) {
     painter.setFont(chipFont(_selected));
     painter.setPen(QColor::fromRgba(_selected ? theme::warnAmber : theme::textDim));
     painter.drawText(box, Qt::AlignCenter, balanceTypeLabel(_type));
-}
-
-void TypeChip::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        _onTap) {
-        _onTap();
-    }
-}
-
-void TypeChip::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) && _onTap) {
-        _onTap();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    paintFocusRing(painter);
 }
 
 OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,

@@ -8,6 +8,7 @@
 #include "database/balance_type.h"
 #include "database/month_dao.h"
 #include "database/records.h"
+#include "ui/controls/tap_button.h"
 
 // Opens the floating panel of outstanding balances over the window of `topBar`, placed 180 to
 // the right of and 60 below the bar's top-left corner. A click outside the panel closes it;
@@ -40,7 +41,7 @@ private:
 };
 
 // One balance type choice of a bill row.
-class TypeChip : public QWidget {
+class TypeChip : public TapButton {
     Q_OBJECT
 
 public:
@@ -52,11 +53,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     BalanceTypeLabel _type;
     bool _selected;
-    std::function<void()> _onTap;
 };

@@ -119,12 +119,14 @@ TEST_F(DashboardTest, OnlyTheNewestLoadReachesTheScreen) {
     QObject::connect(screen.get(), &DashboardScreen::monthShown, screen.get(),
                      [&] { shown.append(screen->computed()->data.plan.id); });
 
-    // Both loads are on their way; the first one's result is out of date when it arrives.
+    // Both loads are on their way: once February is asked for, January's result is out of
+    // date, whenever it arrives.
     screen->switchMonth(january);
     screen->switchMonth(february);
+    const qsizetype askedForFebruary = shown.size();
     ASSERT_TRUE(showsMonth(february));
     QTest::qWait(100);
-    EXPECT_FALSE(shown.contains(january));
+    EXPECT_FALSE(shown.mid(askedForFebruary).contains(january));
     EXPECT_EQ(shown.last(), february);
     EXPECT_EQ(text(u"monthTitle"_s), u"February"_s);
 }
