@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/month_totals.h"
 #include "engine/saturating.h"
 
 namespace engine {
@@ -111,14 +112,8 @@ MathSourceValues computeMathSources(qint64 bufferCents, const MonthData& data,
     }
     values.ledgerRemaining = ledger;
 
-    qint64 net = satSub(ledger, data.plan.eatingOutBudgetCents);
-    for (const MiscItem& item : data.miscItems) {
-        if (item.isEnabled) {
-            net = satSub(net, item.amountCents);
-        }
-    }
-    values.netBalance = net;
-    values.netMinusBuffer = satSub(net, bufferCents);
+    values.netBalance = netOfSpending(ledger, data);
+    values.netMinusBuffer = satSub(values.netBalance, bufferCents);
     return values;
 }
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "engine/month_cloner.h"
-#include "engine/saturating.h"
+#include "engine/month_totals.h"
 #include "ui/dashboard_parts.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/theme.h"
@@ -244,15 +244,8 @@ void DashboardScreen::_apply(const MonthData& data) {
     _computed = engine::assembleMonth(data, _rules);
     const engine::ComputedMonth& computed = *_computed;
 
-    qint64 miscSpendCents = 0;
-    for (const MiscItem& item : data.miscItems) {
-        if (item.isEnabled) {
-            miscSpendCents = engine::satAdd(miscSpendCents, item.amountCents);
-        }
-    }
-    _netBalanceCents = engine::satSub(
-        engine::satSub(computed.balance.remainingCents, data.plan.eatingOutBudgetCents),
-        miscSpendCents);
+    const qint64 miscSpendCents = engine::enabledMiscSpendCents(data);
+    _netBalanceCents = engine::netOfSpending(computed.balance.remainingCents, data);
 
     _topBar->setInputs({.netBalanceCents = _netBalanceCents,
                         .bufferCents = data.plan.bufferAmountCents,

@@ -1,0 +1,21 @@
+#include "engine/month_totals.h"
+
+#include "engine/saturating.h"
+
+namespace engine {
+
+qint64 enabledMiscSpendCents(const MonthData& data) {
+    qint64 total = 0;
+    for (const MiscItem& item : data.miscItems) {
+        if (item.isEnabled) {
+            total = satAdd(total, item.amountCents);
+        }
+    }
+    return total;
+}
+
+qint64 netOfSpending(qint64 ledgerCents, const MonthData& data) {
+    return satSub(satSub(ledgerCents, data.plan.eatingOutBudgetCents), enabledMiscSpendCents(data));
+}
+
+}  // namespace engine
