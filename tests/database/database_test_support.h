@@ -21,6 +21,8 @@
 #include <type_traits>
 
 #include "database/app_database.h"
+#include "database/statements.h"
+#include "database/tables.h"
 #include "record_test_support.h"
 #include "support/test_support.h"
 
@@ -36,6 +38,13 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();
+}
+
+// Inserts a month plan with every other column at its default; returns its id.
+inline qint64 insertPlan(AppDatabase& db, qint64 year, qint64 month) {
+    return await(db.run([year, month](SQLite::Database& c) {
+        return insertRow(c, tables::monthPlans, MonthPlansCompanion::insert(year, month));
+    }));
 }
 
 // Counts rows of a table through the worker.

@@ -6,6 +6,7 @@
 
 #include "database/app_database.h"
 #include "database/dao_support.h"
+#include "database/database_test_support.h"
 #include "database/month_dao.h"
 #include "database/settings_dao.h"
 #include "database/statements.h"
@@ -24,17 +25,8 @@ protected:
     MonthDao months{db};
     SettingsDao rules{db};
 
-    qint64 createPlan(qint64 year, qint64 month) {
-        return await(db.run([=](SQLite::Database& c) {
-            return insertRow(c, tables::monthPlans, MonthPlansCompanion::insert(year, month));
-        }));
-    }
-
-    qint64 count(const char* table) {
-        return await(db.run([table](SQLite::Database& c) -> qint64 {
-            return c.execAndGet(std::string("SELECT COUNT(*) FROM \"") + table + "\"").getInt64();
-        }));
-    }
+    qint64 createPlan(qint64 year, qint64 month) { return insertPlan(db, year, month); }
+    qint64 count(const char* table) { return rowCount(db, QString::fromLatin1(table)); }
 };
 
 TEST_F(MonthClonerTest, CopiesBillsRulesPaychecksAndRecurringItemsResettingMonthOnlyValues) {

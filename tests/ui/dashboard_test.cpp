@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "database/app_database.h"
+#include "database/database_test_support.h"
 #include "database/month_dao.h"
 #include "database/settings_dao.h"
 #include "database/statements.h"
@@ -39,11 +40,7 @@ protected:
     MonthDao months{*db, clock};
     std::unique_ptr<DashboardScreen> screen;
 
-    qint64 createPlan(qint64 year, qint64 month) {
-        return await(db->run([=](SQLite::Database& c) {
-            return insertRow(c, tables::monthPlans, MonthPlansCompanion::insert(year, month));
-        }));
-    }
+    qint64 createPlan(qint64 year, qint64 month) { return insertPlan(*db, year, month); }
 
     // Starts the dashboard and waits until it shows a month.
     void start() {
