@@ -1,8 +1,12 @@
 #include "ui/preferences.h"
 
+#include <QStandardPaths>
+
 using namespace Qt::StringLiterals;
 
 std::unique_ptr<QSettings> openPreferences() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, u"tally-nest"_s,
-                                       u"tally-nest"_s);
+    // Qt's own user-scope INI file would end in ".ini"; the store's name is fixed.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::make_unique<QSettings>(folder + u"/tally-nest/tally-nest.conf"_s,
+                                       QSettings::IniFormat);
 }

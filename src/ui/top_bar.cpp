@@ -86,9 +86,6 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* p
     gearFont.setPointSizeF(16);
     settings->setFont(gearFont);
     setTextColour(settings, theme::textLabel);
-    QPalette gearPalette = settings->palette();
-    gearPalette.setColor(QPalette::ButtonText, QColor::fromRgba(theme::textLabel));
-    settings->setPalette(gearPalette);
     connect(settings, &QToolButton::clicked, this, [this] {
         if (_actions.onOpenSettings) {
             _actions.onOpenSettings();

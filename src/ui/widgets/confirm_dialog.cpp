@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/theme.h"
+#include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,9 +17,7 @@ QPushButton* textButton(const QString& text, QRgb colour, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor::fromRgba(colour));
-    button->setPalette(palette);
+    setTextColour(button, colour);
     return button;
 }
 
@@ -35,19 +34,13 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& content,
     layout->setContentsMargins(24, 20, 24, 12);
     layout->setSpacing(12);
 
-    auto* titleLabel = new QLabel(title, this);
+    QLabel* titleLabel = makeLabel(title, theme::textPrimary, 13, this);
     titleLabel->setObjectName(u"confirmTitle"_s);
-    QFont titleFont = titleLabel->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    titleLabel->setFont(titleFont);
     layout->addWidget(titleLabel);
 
     if (!content.isEmpty()) {
-        auto* contentLabel = new QLabel(content, this);
+        QLabel* contentLabel = makeLabel(content, theme::textLabel, 10, this);
         contentLabel->setObjectName(u"confirmContent"_s);
-        QPalette palette = contentLabel->palette();
-        palette.setColor(QPalette::WindowText, QColor::fromRgba(theme::textLabel));
-        contentLabel->setPalette(palette);
         layout->addWidget(contentLabel);
     }
 

@@ -24,5 +24,6 @@ void setTextColour(QWidget* widget, QRgb colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
     palette.setColor(QPalette::Text, QColor::fromRgba(colour));
+    palette.setColor(QPalette::ButtonText, QColor::fromRgba(colour));
     widget->setPalette(palette);
 }

@@ -11,5 +11,5 @@ QLabel* makeLabel(const QString& text, QRgb colour, double pointSize, QWidget* p
 QLabel* makeAmountLabel(QRgb colour, double pointSize, QWidget* parent,
                         QFont::Weight weight = QFont::Normal);
 
-// Changes the text colour of a label.
+// Changes the text colour of a label or a button.
 void setTextColour(QWidget* widget, QRgb colour);
