@@ -23,6 +23,15 @@ namespace {
 
 const QString selectedMonthKey = u"selectedMonthId"_s;
 
+// A part of the dashboard inside a card: navy, bordered, with rounded corners.
+CardFrame* inCard(QWidget* part) {
+    auto* card = new CardFrame;
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(part);
+    return card;
+}
+
 QWidget* centred(QWidget* child) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -53,62 +62,7 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
     _failure->setMaximumWidth(640);
     _pages->addWidget(centred(_failure));
 
-    _contentPage = new QWidget;
-    auto* content = new QVBoxLayout(_contentPage);
-    content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(0);
-    const auto refreshAction = [this] { refresh(); };
-    _topBar = new TopBar(_monthDao, clock,
-                         {.onSwitchMonth = [this](qint64 id) { switchMonth(id); },
-                          .onCloneMonth = [this] { cloneToNextMonth(); },
-                          .onDeleteMonth = [this](qint64 id) { deleteMonth(id); },
-                          .onOpenSettings = [this] { _openSettings(); },
-                          .onDataChanged = refreshAction},
-                         _contentPage);
-    content->addWidget(_topBar);
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    auto* ledgerCard = new CardFrame(_contentPage);
-    ledgerCard->setObjectName(u"ledgerCard"_s);
-    auto* ledgerLayout = new QVBoxLayout(ledgerCard);
-    ledgerLayout->setContentsMargins(1, 1, 1, 1);
-    _ledger = new LedgerTable(_monthDao, refreshAction, ledgerCard);
-    ledgerLayout->addWidget(_ledger, 0, Qt::AlignTop);
-    ledgerLayout->addStretch(1);
-    auto* ledgerColumn = new QVBoxLayout;
-    ledgerColumn->setContentsMargins(12, 12, 12, 12);
-    ledgerColumn->addWidget(ledgerCard, 0, Qt::AlignTop);
-    ledgerColumn->addStretch(1);
-    row->addLayout(ledgerColumn, 6);
-
-    auto* scroll = new QScrollArea(_contentPage);
-    scroll->setObjectName(u"rightColumn"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* column = new QWidget;
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 12, 12, 12);
-    columnLayout->setSpacing(12);
-    const auto addCard = [&](QWidget* part) {
-        auto* card = new CardFrame(column);
-        auto* cardLayout = new QVBoxLayout(card);
-        cardLayout->setContentsMargins(1, 1, 1, 1);
-        part->setParent(card);
-        cardLayout->addWidget(part);
-        columnLayout->addWidget(card);
-    };
-    _billsPanel = new BillsPanel(_monthDao, refreshAction);
-    _luxuryCard = new LuxuryCard(_monthDao, refreshAction);
-    _miscSpendCard = new MiscSpendCard(_monthDao, refreshAction);
-    addCard(_billsPanel);
-    addCard(_luxuryCard);
-    addCard(_miscSpendCard);
-    columnLayout->addStretch(1);
-    scroll->setWidget(column);
-    row->addWidget(scroll, 4);
-    content->addLayout(row, 1);
+    _contentPage = _buildContent(clock);
     _pages->addWidget(_contentPage);
 
     _pages->setCurrentWidget(_spinnerPage);
@@ -118,6 +72,55 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
         refresh();
     });
     _initCurrentMonth();
+}
+
+QWidget* DashboardScreen::_buildContent(const Clock& clock) {
+    auto* page = new QWidget;
+    auto* content = new QVBoxLayout(page);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    const auto refreshAction = [this] { refresh(); };
+    _topBar = new TopBar(_monthDao, clock,
+                         {.onSwitchMonth = [this](qint64 id) { switchMonth(id); },
+                          .onCloneMonth = [this] { cloneToNextMonth(); },
+                          .onDeleteMonth = [this](qint64 id) { deleteMonth(id); },
+                          .onOpenSettings = [this] { _openSettings(); },
+                          .onDataChanged = refreshAction});
+    content->addWidget(_topBar);
+
+    // The ledger keeps to the top left of its side, the cards scroll on the other: 6 to 4.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    _ledger = new LedgerTable(_monthDao, refreshAction);
+    CardFrame* ledgerCard = inCard(_ledger);
+    ledgerCard->setObjectName(u"ledgerCard"_s);
+    auto* ledgerColumn = new QVBoxLayout;
+    ledgerColumn->setContentsMargins(12, 12, 12, 12);
+    ledgerColumn->addWidget(ledgerCard, 0, Qt::AlignTop);
+    ledgerColumn->addStretch(1);
+    row->addLayout(ledgerColumn, 6);
+
+    _billsPanel = new BillsPanel(_monthDao, refreshAction);
+    _luxuryCard = new LuxuryCard(_monthDao, refreshAction);
+    _miscSpendCard = new MiscSpendCard(_monthDao, refreshAction);
+    auto* column = new QWidget;
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 12, 12, 12);
+    columnLayout->setSpacing(12);
+    const QList<QWidget*> cards{_billsPanel, _luxuryCard, _miscSpendCard};
+    for (QWidget* part : cards) {
+        columnLayout->addWidget(inCard(part));
+    }
+    columnLayout->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"rightColumn"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(column);
+    row->addWidget(scroll, 4);
+    content->addLayout(row, 1);
+    return page;
 }
 
 void DashboardScreen::_initCurrentMonth() {

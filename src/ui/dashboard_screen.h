@@ -49,6 +49,7 @@ Q_SIGNALS:
     void monthShown();
 
 private:
+    QWidget* _buildContent(const Clock& clock);
     void _initCurrentMonth();
     void _useTodaysMonth();
     void _openSettings();
