@@ -73,7 +73,7 @@ void BM_LoadMonthData(benchmark::State& state) {
         benchmark::DoNotOptimize(data.paychecks.size());
     }
 }
-BENCHMARK(BM_LoadMonthData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMonthData)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One edit as the screens make it: update one item's amount, then reload the whole month.
 void BM_WriteThenReload(benchmark::State& state) {
@@ -86,7 +86,7 @@ void BM_WriteThenReload(benchmark::State& state) {
         benchmark::DoNotOptimize(data.paychecks.size());
     }
 }
-BENCHMARK(BM_WriteThenReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteThenReload)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The cost of the hop to the worker and back alone.
 void BM_EmptyJobRoundTrip(benchmark::State& state) {
@@ -94,7 +94,7 @@ void BM_EmptyJobRoundTrip(benchmark::State& state) {
         bigMonth->db.run([](SQLite::Database&) { return 1; }).waitForFinished();
     }
 }
-BENCHMARK(BM_EmptyJobRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyJobRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

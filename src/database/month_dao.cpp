@@ -131,13 +131,22 @@ QFuture<MonthData> MonthDao::loadMonthData(qint64 monthPlanId) const {
 }
 
 QObject* MonthDao::watchAllMonths(QObject* owner,
-                                  std::function<void(const QList<MonthPlan>&)> deliver) const {
-    return _db.watch<QList<MonthPlan>>(
+                                  std::function<void(const QList<MonthListEntry>&)> deliver) const {
+    return _db.watch<QList<MonthListEntry>>(
         owner, {QStringView(tables::monthPlans).toString()},
         [](SQLite::Database& db) {
-            return selectRows(db,
-                              R"(SELECT * FROM "month_plans" ORDER BY "year" ASC, "month" ASC;)",
-                              {}, &readMonthPlan);
+            // Runs after every change to a plan, over every month ever planned: three integers
+            // a row, taken by position.
+            SQLite::Statement query(
+                db,
+                R"(SELECT "id", "year", "month" FROM "month_plans" ORDER BY "year" ASC, "month" ASC;)");
+            QList<MonthListEntry> months;
+            while (query.executeStep()) {
+                months.append({.id = query.getColumn(0).getInt64(),
+                               .year = query.getColumn(1).getInt64(),
+                               .month = query.getColumn(2).getInt64()});
+            }
+            return months;
         },
         std::move(deliver));
 }

@@ -11,6 +11,7 @@
 #include "database/clock.h"
 #include "database/companions.h"
 #include "database/month_data.h"
+#include "database/month_list_entry.h"
 #include "database/records.h"
 
 // Everything that belongs to one month: its plan, paychecks with their pay-period items, bills,
@@ -27,9 +28,9 @@ public:
     QFuture<MonthPlan> getOrCreateCurrentMonth() const;
     // Everything of one month; fails when no plan has that id.
     QFuture<MonthData> loadMonthData(qint64 monthPlanId) const;
-    // Every plan by year, then month; again after every change to month_plans.
+    // Every month by year, then month; again after every change to month_plans.
     QObject* watchAllMonths(QObject* owner,
-                            std::function<void(const QList<MonthPlan>&)> deliver) const;
+                            std::function<void(const QList<MonthListEntry>&)> deliver) const;
 
     // Each inserts one row and returns its id.
     QFuture<qint64> addPaycheck(qint64 monthPlanId, QDateTime date, qint64 sequence) const;

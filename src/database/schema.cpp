@@ -129,6 +129,26 @@ QList<TableDefinition> buildTables() {
     };
 }
 
+IndexDefinition index(const QString& table, const QString& column) {
+    const QString name = table + u"_by_"_s + column;
+    return {name, table, column,
+            u"CREATE INDEX IF NOT EXISTS "_s + quoted(name) + u" ON "_s + quoted(table) + u" ("_s +
+                quoted(column) + u");"_s};
+}
+
+// month_plans needs none: its id is the primary key and (year, month) is unique.
+QList<IndexDefinition> buildIndexes() {
+    const auto monthPlanId = u"month_plan_id"_s;
+    return {
+        index(u"paycheck_definitions"_s, monthPlanId),
+        index(u"pay_period_items"_s, u"paycheck_id"_s),
+        index(u"bill_definitions"_s, monthPlanId),
+        index(u"payment_rules"_s, monthPlanId),
+        index(u"payouts"_s, monthPlanId),
+        index(u"misc_items"_s, monthPlanId),
+    };
+}
+
 void exec(SQLite::Database& db, const QString& sql) {
     db.exec(sql.toUtf8().constData());
 }
@@ -155,6 +175,11 @@ const QList<TableDefinition>& tables() {
     return definitions;
 }
 
+const QList<IndexDefinition>& indexes() {
+    static const QList<IndexDefinition> definitions = buildIndexes();
+    return definitions;
+}
+
 const QString& createStatement(QStringView table) {
     for (const auto& definition : tables()) {
         if (definition.name == table) {
@@ -172,18 +197,19 @@ int readVersion(SQLite::Database& db) {
 
 void prepare(SQLite::Database& db) {
     const int stored = readVersion(db);
-    if (stored == currentVersion) {
-        return;
-    }
     // One transaction, so that a step failing half-way (or a crash) leaves the file exactly as
-    // it was and the next start can run the same steps again.
+    // it was and the next start can run the same steps again. When there is nothing to do it
+    // writes nothing.
     SQLite::Transaction transaction(db);
-    if (stored == 0) {
-        createAll(db);
-    } else {
-        upgrade(db, stored);
+    if (stored != currentVersion) {
+        if (stored == 0) {
+            createAll(db);
+        } else {
+            upgrade(db, stored);
+        }
+        exec(db, u"PRAGMA user_version = "_s + QString::number(currentVersion) + u';');
     }
-    exec(db, u"PRAGMA user_version = "_s + QString::number(currentVersion) + u';');
+    createIndexes(db);
     transaction.commit();
 }
 
@@ -210,6 +236,15 @@ void upgrade(SQLite::Database& db, int from) {
     if (from < 5) {
         replacePaymentRules(db);
         addBillColumn(db, balanceTypeColumn());
+    }
+}
+
+void createIndexes(SQLite::Database& db) {
+    for (const auto& definition : indexes()) {
+        // A damaged file may lack a table; it opens as before, and its queries fail on their own.
+        if (db.tableExists(definition.table.toStdString())) {
+            exec(db, definition.createSql);
+        }
     }
 }
 

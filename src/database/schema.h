@@ -7,8 +7,8 @@ namespace SQLite {
 class Database;
 }
 
-// The file layout: the eight tables, the schema version kept in user_version, and the steps that
-// create a new file or bring an older one up to date.
+// The file layout: the eight tables, the schema version kept in user_version, the steps that
+// create a new file or bring an older one up to date, and the indexes added to every file.
 namespace schema {
 
 // Version of the layout below, stored in SQLite's user_version header field.
@@ -22,15 +22,27 @@ struct TableDefinition {
 // The eight tables in creation order.
 const QList<TableDefinition>& tables();
 
+// An index on the one column that loads and deletes find a month's rows by. Indexes are not part
+// of the versioned layout: every file gets them when it is opened, and a reader that does not
+// know them reads the file as before.
+struct IndexDefinition {
+    QString name;       // SQL index name
+    QString table;      // SQL table name
+    QString column;     // SQL column name
+    QString createSql;  // CREATE INDEX IF NOT EXISTS ... statement
+};
+
+const QList<IndexDefinition>& indexes();
+
 // The CREATE TABLE statement of one table; throws std::out_of_range for an unknown name.
 const QString& createStatement(QStringView table);
 
 int readVersion(SQLite::Database& db);
 
 // Runs the version check on a freshly opened file: creates a new file (version 0), upgrades an
-// older one, and records the current version once that has succeeded. A file already at the
-// current version gets nothing but the version read; a file whose first page SQLite cannot read
-// fails here without being written to.
+// older one, and records the current version once that has succeeded; then adds the indexes
+// that are missing. A file already at the current version with its indexes is only read; a file
+// whose first page SQLite cannot read fails here without being written to.
 void prepare(SQLite::Database& db);
 
 // The create step: every table in order, then the one app_settings row at its defaults.
@@ -38,5 +50,9 @@ void createAll(SQLite::Database& db);
 
 // The upgrade step from an older stored version; every test compares that same version.
 void upgrade(SQLite::Database& db, int from);
+
+// Creates each index whose table exists and that is not there yet. Tables' CREATE texts and the
+// version stay as they are.
+void createIndexes(SQLite::Database& db);
 
 }  // namespace schema

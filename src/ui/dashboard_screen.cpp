@@ -67,7 +67,7 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
 
     _pages->setCurrentWidget(_spinnerPage);
 
-    _monthDao.watchAllMonths(this, [this](const QList<MonthPlan>& months) {
+    _monthDao.watchAllMonths(this, [this](const QList<MonthListEntry>& months) {
         _months = months;
         refresh();
     });
@@ -179,8 +179,9 @@ void DashboardScreen::cloneToNextMonth() {
 
 void DashboardScreen::deleteMonth(qint64 monthPlanId) {
     std::optional<qint64> next;
-    const auto position = std::find_if(_months.cbegin(), _months.cend(),
-                                       [&](const MonthPlan& m) { return m.id == monthPlanId; });
+    const auto position =
+        std::find_if(_months.cbegin(), _months.cend(),
+                     [&](const MonthListEntry& m) { return m.id == monthPlanId; });
     const auto index = position - _months.cbegin();
     if (index >= 1 && position != _months.cend()) {
         next = _months[index - 1].id;

@@ -66,7 +66,7 @@ private:
 
     std::optional<qint64> _currentMonthId;
     bool _loading = true;
-    QList<MonthPlan> _months;
+    QList<MonthListEntry> _months;
     QList<PaymentRule> _rules;
     QObject* _rulesWatch = nullptr;
     // Each load gets a number; only the newest one may reach the screen.

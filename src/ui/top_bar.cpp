@@ -24,9 +24,9 @@ namespace {
 
 constexpr int monthsPerGridRow = 4;
 
-QList<MonthPlan> monthsOfYear(const QList<MonthPlan>& months, qint64 year) {
-    QList<MonthPlan> result;
-    for (const MonthPlan& month : months) {
+QList<MonthListEntry> monthsOfYear(const QList<MonthListEntry>& months, qint64 year) {
+    QList<MonthListEntry> result;
+    for (const MonthListEntry& month : months) {
         if (month.year == year) {
             result.append(month);
         }
@@ -141,11 +141,11 @@ void TopBar::setInputs(const TopBarInputs& inputs) {
 }
 
 void TopBar::_buildMonthGrid() {
-    const QList<MonthPlan> months = monthsOfYear(_inputs.months, _inputs.plan.year);
+    const QList<MonthListEntry> months = monthsOfYear(_inputs.months, _inputs.plan.year);
 
     // Squares stay alive across reloads; only vanished months lose theirs.
     QHash<qint64, MonthSquare*> kept;
-    for (const MonthPlan& month : months) {
+    for (const MonthListEntry& month : months) {
         MonthSquare* square = _monthSquares.take(month.id);
         if (square == nullptr) {
             square = new MonthSquare(this);
@@ -175,7 +175,7 @@ void TopBar::_buildMonthGrid() {
         delete _grid->takeAt(0);
     }
     int place = 0;
-    for (const MonthPlan& month : months) {
+    for (const MonthListEntry& month : months) {
         MonthSquare* square = _monthSquares.value(month.id);
         _grid->addWidget(square, place / monthsPerGridRow, place % monthsPerGridRow);
         square->show();
@@ -184,7 +184,7 @@ void TopBar::_buildMonthGrid() {
 
     const qint64 last = months.isEmpty() ? 0 : months.last().month;
     bool nextExists = false;
-    for (const MonthPlan& month : months) {
+    for (const MonthListEntry& month : months) {
         nextExists = nextExists || month.month == last + 1;
     }
     const bool showAdd = last < 12 && !nextExists;
@@ -194,13 +194,13 @@ void TopBar::_buildMonthGrid() {
     _addSquare->setVisible(showAdd);
 }
 
-bool TopBar::_isFutureMonth(const MonthPlan& month) const {
+bool TopBar::_isFutureMonth(const MonthListEntry& month) const {
     const QDate today = _clock().date();
     return month.year > today.year() || (month.year == today.year() && month.month > today.month());
 }
 
 void TopBar::_confirmClone() {
-    const QList<MonthPlan> months = monthsOfYear(_inputs.months, _inputs.plan.year);
+    const QList<MonthListEntry> months = monthsOfYear(_inputs.months, _inputs.plan.year);
     const qint64 last = months.isEmpty() ? _inputs.plan.month : months.last().month;
     const qint64 next = last % 12 + 1;
     auto* dialog = new ConfirmDialog(u"Ready to start planning %1?"_s.arg(fullMonthName(next)), {},
@@ -214,7 +214,7 @@ void TopBar::_confirmClone() {
     dialog->open();
 }
 
-void TopBar::_confirmDelete(const MonthPlan& month) {
+void TopBar::_confirmDelete(const MonthListEntry& month) {
     auto* dialog =
         new ConfirmDialog(u"Delete %1 %2?"_s.arg(fullMonthName(month.month)).arg(month.year),
                           u"This cannot be undone."_s, u"Yes, delete"_s, theme::alertRed, window());

@@ -9,6 +9,7 @@
 
 #include "database/clock.h"
 #include "database/month_dao.h"
+#include "database/month_list_entry.h"
 #include "database/records.h"
 
 class QGridLayout;
@@ -23,7 +24,7 @@ struct TopBarInputs {
     qint64 netBalanceCents = 0;
     qint64 bufferCents = 0;
     MonthPlan plan;
-    QList<MonthPlan> months;
+    QList<MonthListEntry> months;
     QList<BillDefinition> bills;
 
     bool operator==(const TopBarInputs&) const = default;
@@ -60,9 +61,9 @@ protected:
 
 private:
     void _buildMonthGrid();
-    bool _isFutureMonth(const MonthPlan& month) const;
+    bool _isFutureMonth(const MonthListEntry& month) const;
     void _confirmClone();
-    void _confirmDelete(const MonthPlan& month);
+    void _confirmDelete(const MonthListEntry& month);
     void _showOutstandingOverlay();
     void _saveBuffer(qint64 cents);
 

@@ -121,10 +121,11 @@ TEST_F(AppDatabaseTest, FirstStartCreatesTheEightTablesTheSettingsRowAndVersion5
         EXPECT_EQ(file.rows(u"SELECT sql FROM sqlite_master WHERE name = '%1';"_s.arg(table.name)),
                   QStringList{table.sql});
     }
-    // No views, triggers or indexes of our own.
-    EXPECT_EQ(file.rows(u"SELECT name FROM sqlite_master WHERE type IN ('view', 'trigger') OR "
-                        "(type = 'index' AND name NOT LIKE 'sqlite_autoindex_%');"_s),
+    // No views or triggers; the only indexes beside SQLite's own are those for finding a
+    // month's rows.
+    EXPECT_EQ(file.rows(u"SELECT name FROM sqlite_master WHERE type IN ('view', 'trigger');"_s),
               QStringList{});
+    EXPECT_EQ(file.indexes(), lookupIndexes);
     EXPECT_EQ(file.userVersion(), 5);
     EXPECT_EQ(file.rows(u"SELECT * FROM app_settings;"_s), QStringList{u"1|30000|1"_s});
     EXPECT_EQ(file.count(u"month_plans"_s), 0);

@@ -114,12 +114,32 @@ public:
         return rows(QStringLiteral("SELECT name FROM pragma_table_info('%1');").arg(table));
     }
 
+    // Every index that a statement created (not SQLite's own for keys) as "table(columns)",
+    // sorted.
+    QStringList indexes() {
+        return rows(QStringLiteral(
+            "SELECT m.tbl_name || '(' || group_concat(i.name, ', ') || ')' "
+            "FROM sqlite_master AS m, pragma_index_info(m.name) AS i "
+            "WHERE m.type = 'index' AND m.sql IS NOT NULL GROUP BY m.name ORDER BY 1;"));
+    }
+
 private:
     SQLite::Database _db;
 };
 
+// The indexes every opened file has, as FileInspector::indexes() shows them: the columns that
+// loads and deletes find a month's rows, and a paycheck's items, by.
+inline const QStringList lookupIndexes = {
+    QStringLiteral("bill_definitions(month_plan_id)"),
+    QStringLiteral("misc_items(month_plan_id)"),
+    QStringLiteral("pay_period_items(paycheck_id)"),
+    QStringLiteral("paycheck_definitions(month_plan_id)"),
+    QStringLiteral("payment_rules(month_plan_id)"),
+    QStringLiteral("payouts(month_plan_id)"),
+};
+
 // Records the statements the worker starts, as "SELECT <table>", "DELETE <table>", ... (the verb
-// and the table it names first), from install() until remove(). Both
+// and the table it names first) and as their full SQL texts, from install() until remove(). Both
 // run as jobs on the worker, so the log holds exactly the statements of the jobs in between.
 class StatementLog {
 public:
@@ -141,6 +161,11 @@ public:
         return _entries;
     }
 
+    QStringList texts() {
+        std::lock_guard lock(_mutex);
+        return _texts;
+    }
+
 private:
     static int onTrace(unsigned, void* context, void* statement, void*) {
         auto* log = static_cast<StatementLog*>(context);
@@ -154,9 +179,11 @@ private:
         std::lock_guard lock(log->_mutex);
         log->_entries.append(
             match.hasMatch() ? match.captured(1).toUpper() + u' ' + match.captured(2) : sql);
+        log->_texts.append(sql);
         return 0;
     }
 
     std::mutex _mutex;
     QStringList _entries;
+    QStringList _texts;
 };

@@ -173,6 +173,9 @@ TEST_F(MigrationsTest, OlderFilesAreBroughtToVersion5) {
             file.rows(u"SELECT name FROM sqlite_master WHERE name = 'month_payment_rules';"_s),
             QStringList{});
 
+        // The file gains the lookup indexes, the replaced rules table included.
+        EXPECT_EQ(file.indexes(), lookupIndexes);
+
         // Nothing else changes.
         EXPECT_EQ(file.rows(u"SELECT * FROM month_plans;"_s), plansBefore);
         EXPECT_EQ(file.rows(u"SELECT * FROM app_settings;"_s), settingsBefore);
@@ -230,6 +233,43 @@ TEST_F(MigrationsTest, Version5FileIsLeftAlone) {
         await(db.run([](SQLite::Database&) {}));
     }
     EXPECT_TRUE(fileBytes(path()) == partial);
+}
+
+TEST_F(MigrationsTest, Version5FileWithoutIndexesGainsThemAndKeepsItsTables) {
+    {
+        FileInspector file(path(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        for (const auto& table : schema::tables()) {
+            file.exec(table.createSql);
+        }
+        file.exec(uR"(INSERT INTO "app_settings" DEFAULT VALUES)"_s);
+        file.exec(uR"(INSERT INTO "month_plans" ("id", "year", "month") VALUES (1, 2025, 3))"_s);
+        file.exec(
+            uR"(INSERT INTO "paycheck_definitions" ("id", "month_plan_id", "sequence", "date", "amount_cents", "sort_order") VALUES (1, 1, 1, 1740787200, 250000, 1))"_s);
+        file.exec(
+            uR"(INSERT INTO "pay_period_items" ("paycheck_id", "description", "amount_cents", "date", "sort_order") VALUES (1, 'Groceries', 4250, 1740787200, 0))"_s);
+        file.exec(
+            uR"(INSERT INTO "bill_definitions" ("month_plan_id", "name", "due_day", "default_amount_cents", "sort_order") VALUES (1, 'Rent', 1, 120000, 0))"_s);
+        file.exec(u"PRAGMA user_version = 5;"_s);
+    }
+    const QString tablesQuery =
+        u"SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name;"_s;
+    QStringList tablesBefore;
+    {
+        FileInspector file(path(), SQLite::OPEN_READONLY);
+        tablesBefore = file.rows(tablesQuery);
+        ASSERT_EQ(file.indexes(), QStringList{});
+    }
+
+    AppDatabase db(path());
+    const MonthData data = await(MonthDao(db).loadMonthData(1));
+    ASSERT_EQ(data.paychecks.size(), 1);
+    EXPECT_EQ(data.paychecks.first().items.size(), 1);
+    EXPECT_EQ(data.bills.size(), 1);
+
+    FileInspector file(path(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(file.indexes(), lookupIndexes);
+    EXPECT_EQ(file.rows(tablesQuery), tablesBefore);
+    EXPECT_EQ(file.userVersion(), 5);
 }
 
 TEST_F(MigrationsTest, NewerFileRunsNoStepAndIsMarkedVersion5) {

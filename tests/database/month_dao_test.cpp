@@ -1,5 +1,6 @@
 #include "database/month_dao.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -31,10 +32,12 @@ QList<qint64> idsOf(const QList<Record>& records) {
     return ids;
 }
 
-QList<std::pair<qint64, qint64>> yearsAndMonths(const QList<MonthPlan>& plans) {
+// Plans or month list entries as (year, month) pairs.
+template <typename Month>
+QList<std::pair<qint64, qint64>> yearsAndMonths(const QList<Month>& months) {
     QList<std::pair<qint64, qint64>> result;
-    for (const auto& plan : plans) {
-        result.append({plan.year, plan.month});
+    for (const auto& month : months) {
+        result.append({month.year, month.month});
     }
     return result;
 }
@@ -123,7 +126,8 @@ TEST_F(MonthDaoTest, CurrentMonthIsCreatedOnceWithDefaultsAndNothingElse) {
     // Another clock month is another plan.
     const MonthPlan december = await(monthsAt(2024, 12).getOrCreateCurrentMonth());
     EXPECT_NE(december.id, plan.id);
-    EXPECT_EQ(yearsAndMonths({december}), (QList<std::pair<qint64, qint64>>{{2024, 12}}));
+    EXPECT_EQ(yearsAndMonths(QList<MonthPlan>{december}),
+              (QList<std::pair<qint64, qint64>>{{2024, 12}}));
 }
 
 TEST_F(MonthDaoTest, WatchAllMonthsDeliversByYearThenMonthAfterEveryPlanChange) {
@@ -132,9 +136,9 @@ TEST_F(MonthDaoTest, WatchAllMonthsDeliversByYearThenMonthAfterEveryPlanChange) 
     await(monthsAt(2025, 1).getOrCreateCurrentMonth());
 
     QObject owner;
-    QList<QList<MonthPlan>> deliveries;
+    QList<QList<MonthListEntry>> deliveries;
     _months.watchAllMonths(&owner,
-                           [&](const QList<MonthPlan>& plans) { deliveries.append(plans); });
+                           [&](const QList<MonthListEntry>& months) { deliveries.append(months); });
     auto settle = [&] {
         await(_db.run([](SQLite::Database&) {}));
         QCoreApplication::processEvents();
@@ -160,7 +164,9 @@ TEST_F(MonthDaoTest, WatchAllMonthsDeliversByYearThenMonthAfterEveryPlanChange) 
     await(_months.updateMonthPlan(december.id, change));
     settle();
     ASSERT_EQ(deliveries.size(), 3);
-    EXPECT_EQ(deliveries.last().first().openingBalanceCents, 5000);
+    EXPECT_EQ(deliveries.last(), deliveries[1]);
+    EXPECT_EQ(deliveries.last().first(),
+              (MonthListEntry{.id = december.id, .year = 2024, .month = 12}));
 
     await(_months.deleteMonth(march.id));
     settle();
@@ -462,6 +468,46 @@ TEST_F(MonthDaoTest, DeleteMonthWithoutPaychecksLeavesPayPeriodItemsAlone) {
         << log.entries().join(u", ").toStdString();
     EXPECT_EQ(log.entries().size(), 7);
     EXPECT_EQ(rowsOfMonth(plan.id), (QList<qint64>{0, 0, 0, 0, 0, 0, 0}));
+}
+
+// A statement that reads a whole table to find one month's rows makes every reload slower with
+// each month the file keeps; every load and delete must find its rows through a key or an index.
+TEST_F(MonthDaoTest, LoadsAndDeletesFindTheirRowsWithoutReadingWholeTables) {
+    const auto plan = await(_months.getOrCreateCurrentMonth());
+    fillMonth(plan.id);
+    fillMonth(await(monthsAt(2025, 4).getOrCreateCurrentMonth()).id);
+    const qint64 paycheckId = await(_months.loadMonthData(plan.id)).paychecks.first().paycheck.id;
+
+    StatementLog log;
+    log.install(_db);
+    await(_months.loadMonthData(plan.id));
+    {
+        QObject owner;
+        bool delivered = false;
+        SettingsDao(_db).watchPaymentRules(plan.id, &owner,
+                                           [&](const QList<PaymentRule>&) { delivered = true; });
+        ASSERT_TRUE(spinUntil([&] { return delivered; }));
+    }
+    await(_months.deletePaycheck(paycheckId));
+    await(_months.deleteMonth(plan.id));
+    log.remove(_db);
+
+    QSet<QString> tablesUsed;
+    for (const QString& entry : log.entries()) {
+        tablesUsed.insert(entry.section(u' ', 1));
+    }
+    EXPECT_EQ(tablesUsed, (QSet<QString>{u"month_plans"_s, u"paycheck_definitions"_s,
+                                         u"pay_period_items"_s, u"bill_definitions"_s,
+                                         u"payment_rules"_s, u"payouts"_s, u"misc_items"_s}));
+
+    FileInspector file(_db.filePath(), SQLite::OPEN_READONLY);
+    for (const QString& sql : log.texts()) {
+        SQLite::Statement queryPlan(file.db(), (u"EXPLAIN QUERY PLAN "_s + sql).toStdString());
+        while (queryPlan.executeStep()) {
+            const std::string step = queryPlan.getColumn(3).getString();
+            EXPECT_FALSE(step.starts_with("SCAN ")) << sql.toStdString() << "\n  " << step;
+        }
+    }
 }
 
 }  // namespace
