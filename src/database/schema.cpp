@@ -129,24 +129,27 @@ QList<TableDefinition> buildTables() {
     };
 }
 
-IndexDefinition index(const QString& table, const QString& column) {
-    const QString name = table + u"_by_"_s + column;
-    return {name, table, column,
-            u"CREATE INDEX IF NOT EXISTS "_s + quoted(name) + u" ON "_s + quoted(table) + u" ("_s +
-                quoted(column) + u");"_s};
+struct IndexDefinition {
+    QString table;
+    QString createSql;
+};
+
+IndexDefinition lookupIndex(const QString& table, const QString& column) {
+    return {table, u"CREATE INDEX IF NOT EXISTS "_s + quoted(table + u"_by_"_s + column) +
+                       u" ON "_s + quoted(table) + u" ("_s + quoted(column) + u");"_s};
 }
 
 // month_plans needs none: its id is the primary key and (year, month) is unique.
-QList<IndexDefinition> buildIndexes() {
-    const auto monthPlanId = u"month_plan_id"_s;
-    return {
-        index(u"paycheck_definitions"_s, monthPlanId),
-        index(u"pay_period_items"_s, u"paycheck_id"_s),
-        index(u"bill_definitions"_s, monthPlanId),
-        index(u"payment_rules"_s, monthPlanId),
-        index(u"payouts"_s, monthPlanId),
-        index(u"misc_items"_s, monthPlanId),
+const QList<IndexDefinition>& lookupIndexes() {
+    static const QList<IndexDefinition> definitions = {
+        lookupIndex(u"paycheck_definitions"_s, u"month_plan_id"_s),
+        lookupIndex(u"pay_period_items"_s, u"paycheck_id"_s),
+        lookupIndex(u"bill_definitions"_s, u"month_plan_id"_s),
+        lookupIndex(u"payment_rules"_s, u"month_plan_id"_s),
+        lookupIndex(u"payouts"_s, u"month_plan_id"_s),
+        lookupIndex(u"misc_items"_s, u"month_plan_id"_s),
     };
+    return definitions;
 }
 
 void exec(SQLite::Database& db, const QString& sql) {
@@ -172,11 +175,6 @@ void replacePaymentRules(SQLite::Database& db) {
 
 const QList<TableDefinition>& tables() {
     static const QList<TableDefinition> definitions = buildTables();
-    return definitions;
-}
-
-const QList<IndexDefinition>& indexes() {
-    static const QList<IndexDefinition> definitions = buildIndexes();
     return definitions;
 }
 
@@ -240,7 +238,7 @@ void upgrade(SQLite::Database& db, int from) {
 }
 
 void createIndexes(SQLite::Database& db) {
-    for (const auto& definition : indexes()) {
+    for (const auto& definition : lookupIndexes()) {
         // A damaged file may lack a table; it opens as before, and its queries fail on their own.
         if (db.tableExists(definition.table.toStdString())) {
             exec(db, definition.createSql);

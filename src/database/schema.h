@@ -22,18 +22,6 @@ struct TableDefinition {
 // The eight tables in creation order.
 const QList<TableDefinition>& tables();
 
-// An index on the one column that loads and deletes find a month's rows by. Indexes are not part
-// of the versioned layout: every file gets them when it is opened, and a reader that does not
-// know them reads the file as before.
-struct IndexDefinition {
-    QString name;       // SQL index name
-    QString table;      // SQL table name
-    QString column;     // SQL column name
-    QString createSql;  // CREATE INDEX IF NOT EXISTS ... statement
-};
-
-const QList<IndexDefinition>& indexes();
-
 // The CREATE TABLE statement of one table; throws std::out_of_range for an unknown name.
 const QString& createStatement(QStringView table);
 
@@ -51,8 +39,10 @@ void createAll(SQLite::Database& db);
 // The upgrade step from an older stored version; every test compares that same version.
 void upgrade(SQLite::Database& db, int from);
 
-// Creates each index whose table exists and that is not there yet. Tables' CREATE texts and the
-// version stay as they are.
+// Creates the indexes on the columns that loads and deletes find a month's rows by (each table's
+// month plan id, the items' paycheck id), those missing and whose table exists. They are not part
+// of the versioned layout: every file gets them when it is opened, tables' CREATE texts and the
+// version stay as they are, and a reader that does not know them reads the file as before.
 void createIndexes(SQLite::Database& db);
 
 }  // namespace schema
