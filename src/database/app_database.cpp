@@ -14,12 +14,10 @@
 #include <mutex>
 #include <vector>
 
+#include "database/companions.h"
 #include "database/schema.h"
 
 using namespace Qt::StringLiterals;
-
-DatabaseError::DatabaseError(const std::string& message, int code, int extendedCode)
-    : std::runtime_error(message), _code(code), _extendedCode(extendedCode) {}
 
 namespace database_detail {
 
@@ -50,6 +48,37 @@ struct WatchState {
     bool active = false;
 };
 
+// A change set refused by its own check before any statement ran: a write all the same.
+bool isRefusedChangeSet(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const InvalidDataError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+FailureCause causeOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return failureCause(error);
+    } catch (...) {
+        return FailureCause::other;
+    }
+}
+
+QString reasonOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return u"unknown failure"_s;
+    }
+}
+
 struct WatchRegistry {
     std::mutex mutex;
     std::vector<std::shared_ptr<WatchState>> watches;
@@ -76,11 +105,17 @@ private:
     std::shared_ptr<WatchState> _state;
 };
 
-// The one worker thread with the one connection. Everything but _enqueue and stop runs on the
-// worker thread.
+// The one worker thread with the one connection. Everything but enqueue, startWatch and stop
+// runs on the worker thread.
 class Worker {
 public:
-    explicit Worker(QString filePath) : _filePath(std::move(filePath)) {
+    using WriteFailureReport = std::function<void(FailureCause, QString)>;
+
+    Worker(QString filePath, std::chrono::milliseconds busyTimeout,
+           WriteFailureReport reportWriteFailure)
+        : _filePath(std::move(filePath)),
+          _busyTimeout(busyTimeout),
+          _reportWriteFailure(std::move(reportWriteFailure)) {
         _thread.reset(QThread::create([this] { _loop(); }));
         _thread->setObjectName(u"tally-nest database"_s);
         _thread->start();
@@ -99,6 +134,11 @@ public:
         _wake.notify_one();
     }
 
+    // Queues the first evaluation of a new watch as a job of its own.
+    void startWatch(std::shared_ptr<WatchState> state) {
+        enqueue(std::make_unique<WatchStart>(*this, std::move(state)));
+    }
+
     // Lets the queued jobs finish, then closes the file and ends the thread.
     void stop() {
         {
@@ -112,12 +152,26 @@ public:
         _thread->wait();
     }
 
-    // First evaluation of a new watch, run as a job of its own.
-    void startWatch(const std::shared_ptr<WatchState>& state, SQLite::Database& db) {
-        _deliver(state, db, true);
-    }
-
 private:
+    // A watch's first evaluation. When the file cannot be opened it waits for the next opening
+    // that succeeds, so a watch started while another program held the file still delivers.
+    class WatchStart final : public Job {
+    public:
+        WatchStart(Worker& worker, std::shared_ptr<WatchState> state)
+            : _worker(worker), _state(std::move(state)) {}
+
+        std::exception_ptr execute(SQLite::Database& db) override {
+            _worker._deliver(_state, db, true);
+            return nullptr;
+        }
+        void fail(std::exception_ptr) override { _worker._unstartedWatches.push_back(_state); }
+        bool isTransaction() const override { return false; }
+
+    private:
+        Worker& _worker;
+        std::shared_ptr<WatchState> _state;
+    };
+
     void _loop() {
         for (;;) {
             std::unique_ptr<Job> job;
@@ -131,6 +185,7 @@ private:
                 _jobs.pop_front();
             }
             _runOne(*job);
+            _forgetLockFailureWhenIdle();
         }
         _db.reset();
     }
@@ -143,8 +198,28 @@ private:
             job.fail(_openError);
             return;
         }
-        job.execute(*_db);
+        _jobWrites = false;
+        const std::exception_ptr failure = job.execute(*_db);
+        if (sqlite3_get_autocommit(_handle) != 0) {
+            _confirmCommit();
+        }
         _notifyWatches();
+        if (failure && (job.isTransaction() || _jobWrites || isRefusedChangeSet(failure))) {
+            _reportWriteFailure(causeOf(failure), reasonOf(failure));
+        }
+    }
+
+    // A lock is another program's, and passes: its failure fails the jobs that were already
+    // waiting, and once the queue has run dry the next job tries to open the file again.
+    void _forgetLockFailureWhenIdle() {
+        if (!_openFailedOnLock) {
+            return;
+        }
+        std::lock_guard lock(_mutex);
+        if (_jobs.empty()) {
+            _openError = nullptr;
+            _openFailedOnLock = false;
+        }
     }
 
     void _open() {
@@ -167,45 +242,105 @@ private:
                                         QDir::toNativeSeparators(_filePath).toStdString(),
                                     error.getErrorCode(), error.getExtendedErrorCode());
             }
+            db->setBusyTimeout(static_cast<int>(_busyTimeout.count()));
             schema::prepare(*db);
             _installHooks(*db);
             _db = std::move(db);
         } catch (...) {
             _openError = failureFrom(std::current_exception());
+            _openFailedOnLock = causeOf(_openError) == FailureCause::locked;
+            return;
+        }
+        for (const auto& state : std::exchange(_unstartedWatches, {})) {
+            _deliver(state, *_db, true);
         }
     }
 
-    // Records which tables each committed write touched, so that watches of them run again.
+    // Records which tables each committed write touched, so that watches of them run again, and
+    // notes which jobs write.
     void _installHooks(SQLite::Database& db) {
-        sqlite3* handle = db.getHandle();
-        sqlite3_update_hook(handle, &Worker::_onUpdate, this);
-        sqlite3_commit_hook(handle, &Worker::_onCommit, this);
-        sqlite3_rollback_hook(handle, &Worker::_onRollback, this);
-        sqlite3_set_authorizer(handle, &Worker::_authorize, nullptr);
+        _handle = db.getHandle();
+        sqlite3_update_hook(_handle, &Worker::_onUpdate, this);
+        sqlite3_commit_hook(_handle, &Worker::_onCommit, this);
+        sqlite3_rollback_hook(_handle, &Worker::_onRollback, this);
+        sqlite3_set_authorizer(_handle, &Worker::_authorize, this);
     }
 
+    // SQLite calls the commit hook before the commit is done, and writing the pages can still
+    // fail (a full disk, a file that may not grow); a failed commit is always followed by a
+    // rollback. So the tables of a commit count only once it is seen to have gone through:
+    // SQLite adds a finished statement's changes to the connection's total after its own commit
+    // succeeded (inside a transaction, before COMMIT starts), so a total that moved on since the
+    // commit hook means that commit went through; and a job that ends with no transaction open
+    // has seen its last commit either succeed or roll back.
     static void _onUpdate(void* self, int, const char*, const char* table, sqlite3_int64) {
         static_cast<Worker*>(self)->_pending.insert(QString::fromUtf8(table));
     }
 
     static int _onCommit(void* self) {
         auto* worker = static_cast<Worker*>(self);
-        worker->_committed.unite(worker->_pending);
+        worker->_settleCommit();
+        worker->_committing.unite(worker->_pending);
         worker->_pending.clear();
+        worker->_changesAtCommit = sqlite3_total_changes64(worker->_handle);
         return 0;
     }
 
-    static void _onRollback(void* self) { static_cast<Worker*>(self)->_pending.clear(); }
+    static void _onRollback(void* self) {
+        auto* worker = static_cast<Worker*>(self);
+        worker->_settleCommit();
+        worker->_pending.clear();
+        worker->_committing.clear();
+    }
 
-    // A DELETE without WHERE would empty the table in one step without calling the update hook;
-    // answering IGNORE keeps the delete but makes SQLite remove (and report) row by row. SQLite's
-    // own tables are left alone: IGNORE there would silently skip DROP TABLE.
-    static int _authorize(void*, int action, const char* table, const char*, const char*,
-                          const char*) {
-        if (action == SQLITE_DELETE && table != nullptr && std::strncmp(table, "sqlite_", 7) != 0) {
-            return SQLITE_IGNORE;
+    void _settleCommit() {
+        if (!_committing.isEmpty() && sqlite3_total_changes64(_handle) != _changesAtCommit) {
+            _confirmCommit();
         }
-        return SQLITE_OK;
+    }
+
+    void _confirmCommit() {
+        _committed.unite(_committing);
+        _committing.clear();
+    }
+
+    // Runs when a statement is prepared. A DELETE without WHERE would empty the table in one
+    // step without calling the update hook; answering IGNORE keeps the delete but makes SQLite
+    // remove (and report) row by row. The delete that belongs to a DROP TABLE is let through:
+    // IGNORE there would skip the drop without a word. SQLite's own tables are left alone.
+    static int _authorize(void* self, int action, const char* subject, const char*, const char*,
+                          const char*) {
+        auto* worker = static_cast<Worker*>(self);
+        // SQLite asks about the delete of a dropped table right after the drop itself.
+        const std::string dropping = std::exchange(worker->_droppingTable, {});
+        switch (action) {
+            case SQLITE_DROP_TABLE:
+            case SQLITE_DROP_TEMP_TABLE:
+                worker->_jobWrites = true;
+                worker->_droppingTable = subject != nullptr ? subject : "";
+                return SQLITE_OK;
+            case SQLITE_DELETE:
+                worker->_jobWrites = true;
+                if (subject == nullptr || std::strncmp(subject, "sqlite_", 7) == 0 ||
+                    dropping == subject) {
+                    return SQLITE_OK;
+                }
+                return SQLITE_IGNORE;
+            case SQLITE_INSERT:
+            case SQLITE_UPDATE:
+            case SQLITE_ALTER_TABLE:
+            case SQLITE_CREATE_TABLE:
+            case SQLITE_CREATE_INDEX:
+            case SQLITE_CREATE_TRIGGER:
+            case SQLITE_CREATE_VIEW:
+            case SQLITE_DROP_INDEX:
+            case SQLITE_DROP_TRIGGER:
+            case SQLITE_DROP_VIEW:
+                worker->_jobWrites = true;
+                return SQLITE_OK;
+            default:
+                return SQLITE_OK;
+        }
     }
 
     void _notifyWatches() {
@@ -250,6 +385,8 @@ private:
     }
 
     const QString _filePath;
+    const std::chrono::milliseconds _busyTimeout;
+    const WriteFailureReport _reportWriteFailure;
     const std::shared_ptr<WatchRegistry> _registry = std::make_shared<WatchRegistry>();
 
     std::mutex _mutex;
@@ -260,9 +397,16 @@ private:
 
     // Worker thread only.
     std::unique_ptr<SQLite::Database> _db;
+    sqlite3* _handle = nullptr;  // _db's, once the hooks are installed
     std::exception_ptr _openError;
-    QSet<QString> _pending;    // changed since the last commit or rollback
-    QSet<QString> _committed;  // changed and committed during the current job
+    bool _openFailedOnLock = false;
+    std::vector<std::shared_ptr<WatchState>> _unstartedWatches;
+    bool _jobWrites = false;     // the current job prepared a statement that changes the file
+    std::string _droppingTable;  // the table of the DROP TABLE being prepared
+    QSet<QString> _pending;      // changed since the last commit or rollback
+    QSet<QString> _committing;   // handed to a commit that has not been seen to succeed yet
+    sqlite3_int64 _changesAtCommit = 0;  // the connection's total changes at that commit
+    QSet<QString> _committed;            // changed and committed during the current job
 };
 
 }  // namespace database_detail
@@ -282,7 +426,18 @@ QString defaultFilePath() {
 AppDatabase::AppDatabase(QObject* parent) : AppDatabase(defaultFilePath(), parent) {}
 
 AppDatabase::AppDatabase(QString filePath, QObject* parent)
-    : QObject(parent), _worker(std::make_unique<database_detail::Worker>(std::move(filePath))) {}
+    : AppDatabase(std::move(filePath), defaultBusyTimeout, parent) {}
+
+AppDatabase::AppDatabase(QString filePath, std::chrono::milliseconds busyTimeout, QObject* parent)
+    : QObject(parent),
+      _worker(std::make_unique<database_detail::Worker>(
+          std::move(filePath), busyTimeout, [this](FailureCause cause, QString reason) {
+              // The worker stops before this object goes, and Qt drops calls still on their way
+              // to an object that is gone.
+              QMetaObject::invokeMethod(
+                  this, [this, cause, reason] { Q_EMIT writeFailed(cause, reason); },
+                  Qt::QueuedConnection);
+          })) {}
 
 AppDatabase::~AppDatabase() {
     _worker->stop();
@@ -303,7 +458,6 @@ QObject* AppDatabase::_addWatch(QObject* owner, QStringList tables,
     state->tables = QSet<QString>(tables.begin(), tables.end());
     state->evaluate = std::move(evaluate);
     auto* subscription = new database_detail::WatchSubscription(_worker->registry(), state, owner);
-    auto* worker = _worker.get();
-    run([worker, state](SQLite::Database& db) { worker->startWatch(state, db); });
+    _worker->startWatch(std::move(state));
     return subscription;
 }

@@ -8,25 +8,14 @@
 #include <QPromise>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
 
-// A failure of the database file or of a statement: SQLite's message and result codes, or -1
-// for failures that did not come from SQLite itself.
-class DatabaseError : public std::runtime_error {
-public:
-    explicit DatabaseError(const std::string& message, int code = -1, int extendedCode = -1);
-
-    int code() const { return _code; }
-    int extendedCode() const { return _extendedCode; }
-
-private:
-    int _code;
-    int _extendedCode;
-};
+#include "database/database_error.h"
 
 namespace database_detail {
 
@@ -38,8 +27,11 @@ std::exception_ptr failureFrom(std::exception_ptr error);
 class Job {
 public:
     virtual ~Job() = default;
-    virtual void execute(SQLite::Database& db) = 0;
+    // Runs the job; returns its failure, or null when it succeeded.
+    virtual std::exception_ptr execute(SQLite::Database& db) = 0;
     virtual void fail(std::exception_ptr error) = 0;
+    // A job run as one transaction is a write, whatever its statements turned out to be.
+    virtual bool isTransaction() const = 0;
 };
 
 template <typename T, typename Fn>
@@ -52,7 +44,8 @@ public:
 
     QFuture<T> future() const { return _promise.future(); }
 
-    void execute(SQLite::Database& db) override {
+    std::exception_ptr execute(SQLite::Database& db) override {
+        std::exception_ptr failure;
         try {
             if constexpr (std::is_void_v<T>) {
                 _body(db);
@@ -60,15 +53,19 @@ public:
                 _promise.addResult(_body(db));
             }
         } catch (...) {
-            _promise.setException(failureFrom(std::current_exception()));
+            failure = failureFrom(std::current_exception());
+            _promise.setException(failure);
         }
         _promise.finish();
+        return failure;
     }
 
     void fail(std::exception_ptr error) override {
         _promise.setException(failureFrom(error));
         _promise.finish();
     }
+
+    bool isTransaction() const override { return _inTransaction; }
 
 private:
     T _body(SQLite::Database& db) {
@@ -103,15 +100,21 @@ class Worker;
 // The program's one database: owns the worker thread and, on it, the one SQLite connection.
 // Nothing touches the file until the first job; that job opens it, creating the folder when
 // missing, and brings the schema to the current version. A failed opening fails that job and
-// every later one.
+// every later one, except when another program held a lock on the file: that failure stands
+// only for the jobs already waiting, and the next job tries to open the file again.
 class AppDatabase : public QObject {
     Q_OBJECT
 
 public:
+    // How long a statement waits for another program's lock on the file before it fails.
+    static constexpr std::chrono::milliseconds defaultBusyTimeout{5000};
+
     // The file "tally_nest.sqlite" in the application data folder.
     explicit AppDatabase(QObject* parent = nullptr);
     // An explicit file, for tests and tools.
     explicit AppDatabase(QString filePath, QObject* parent = nullptr);
+    // Same, waiting for other programs' locks only as long as given.
+    AppDatabase(QString filePath, std::chrono::milliseconds busyTimeout, QObject* parent = nullptr);
     // Runs the jobs already queued, then closes the file and stops the worker.
     ~AppDatabase() override;
 
@@ -146,6 +149,12 @@ public:
         };
         return _addWatch(owner, std::move(tables), std::move(evaluate));
     }
+
+Q_SIGNALS:
+    // A job that writes failed: a transaction, or a job that prepared a statement changing the
+    // file, or whose change set was refused. Emitted on this object's thread once the job has
+    // finished; `reason` is the failure's own text.
+    void writeFailed(FailureCause cause, const QString& reason);
 
 private:
     template <typename Fn>

@@ -233,15 +233,19 @@ QFuture<qint64> MonthDao::deletePayPeriodItem(qint64 id) const {
 }
 
 QFuture<qint64> MonthDao::deletePaycheck(qint64 id) const {
-    return _db.run([id](SQLite::Database& db) {
+    return _db.transaction([id](SQLite::Database& db) {
         execute(db, R"(DELETE FROM "pay_period_items" WHERE "paycheck_id" = ?;)", {id});
         return execute(db, R"(DELETE FROM "paycheck_definitions" WHERE "id" = ?;)", {id});
     });
 }
 
 QFuture<qint64> MonthDao::deleteBill(qint64 id) const {
-    return _db.run([id](SQLite::Database& db) {
-        return execute(db, R"(DELETE FROM "bill_definitions" WHERE "id" = ?;)", {id});
+    return _db.transaction([id](SQLite::Database& db) {
+        const qint64 deleted =
+            execute(db, R"(DELETE FROM "bill_definitions" WHERE "id" = ?;)", {id});
+        // A rule left behind would go on drawing money from its source for a bill that is gone.
+        execute(db, R"(DELETE FROM "payment_rules" WHERE "bill_definition_id" = ?;)", {id});
+        return deleted;
     });
 }
 
@@ -258,7 +262,7 @@ QFuture<qint64> MonthDao::deleteMiscItem(qint64 id) const {
 }
 
 QFuture<void> MonthDao::deleteMonth(qint64 monthPlanId) const {
-    return _db.run([monthPlanId](SQLite::Database& db) {
+    return _db.transaction([monthPlanId](SQLite::Database& db) {
         QList<qint64> paycheckIds;
         {
             SQLite::Statement query(

@@ -17,7 +17,7 @@
 // Everything that belongs to one month: its plan, paychecks with their pay-period items, bills,
 // payouts and misc items. Holds no state; every operation is one job on the database worker and
 // runs its statements in the order listed with it. Payment rules are only deleted here, with
-// their month.
+// their month or their bill.
 class MonthDao {
 public:
     explicit MonthDao(AppDatabase& db, Clock clock = systemClock());
@@ -48,15 +48,15 @@ public:
     QFuture<qint64> updatePayout(qint64 id, PayoutsCompanion change) const;
     QFuture<qint64> updateMiscItem(qint64 id, MiscItemsCompanion change) const;
 
-    // Each returns the rows deleted by its last statement. A paycheck goes with its items; a
-    // bill's payment rules stay.
+    // Each returns the number of rows of its own table deleted (0 or 1). A paycheck goes with
+    // its items and a bill with its payment rules, all or nothing in one transaction.
     QFuture<qint64> deletePayPeriodItem(qint64 id) const;
     QFuture<qint64> deletePaycheck(qint64 id) const;
     QFuture<qint64> deleteBill(qint64 id) const;
     QFuture<qint64> deletePayout(qint64 id) const;
     QFuture<qint64> deleteMiscItem(qint64 id) const;
-    // The month with every row that belongs to it, payment rules included. Separate statements,
-    // not a transaction: a failure leaves the steps already run in effect.
+    // The month with every row that belongs to it, payment rules included, in one transaction:
+    // a failure half-way leaves the month whole.
     QFuture<void> deleteMonth(qint64 monthPlanId) const;
 
 private:

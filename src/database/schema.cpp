@@ -5,6 +5,9 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <stdexcept>
+#include <string>
+
+#include "database/database_error.h"
 
 using namespace Qt::StringLiterals;
 
@@ -195,6 +198,13 @@ int readVersion(SQLite::Database& db) {
 
 void prepare(SQLite::Database& db) {
     const int stored = readVersion(db);
+    // Upgrading or marking it would hide from the newer program that its own steps already ran.
+    if (stored > currentVersion) {
+        throw DatabaseError(
+            "This budget file was written by a newer version of tally-nest (file version " +
+            std::to_string(stored) + "). This version reads versions up to " +
+            std::to_string(currentVersion) + ".");
+    }
     // One transaction, so that a step failing half-way (or a crash) leaves the file exactly as
     // it was and the next start can run the same steps again. When there is nothing to do it
     // writes nothing.

@@ -30,7 +30,8 @@ int readVersion(SQLite::Database& db);
 // Runs the version check on a freshly opened file: creates a new file (version 0), upgrades an
 // older one, and records the current version once that has succeeded; then adds the indexes
 // that are missing. A file already at the current version with its indexes is only read; a file
-// whose first page SQLite cannot read fails here without being written to.
+// of a newer version, or whose first page SQLite cannot read, fails here without being written
+// to.
 void prepare(SQLite::Database& db);
 
 // The create step: every table in order, then the one app_settings row at its defaults.

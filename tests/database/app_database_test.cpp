@@ -1,5 +1,7 @@
 #include "database/app_database.h"
 
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -7,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <numeric>
 #include <set>
 #include <thread>
@@ -397,6 +401,196 @@ TEST_F(AppDatabaseTest, UnusableFolderFailsEveryJobAndIsRemembered) {
     }
 }
 
+// Holds a lock on the file through a connection of the test's own, as another program would.
+class LockHolder {
+public:
+    LockHolder(const QString& path, const char* begin) : _file(path) {
+        _file.exec(QString::fromLatin1(begin));
+    }
+    ~LockHolder() {
+        if (_releaser.joinable()) {
+            _releaser.join();
+        }
+        release();
+    }
+    void release() {
+        if (!_released.exchange(true)) {
+            _file.exec(u"COMMIT;"_s);
+        }
+    }
+    void releaseAfter(std::chrono::milliseconds delay) {
+        _releaser = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            release();
+        });
+    }
+    FileInspector& file() { return _file; }
+
+private:
+    FileInspector _file;
+    std::atomic<bool> _released = false;
+    std::thread _releaser;
+};
+
+// The failed writes the database reported, with the thread each report arrived on.
+struct WriteFailureLog {
+    explicit WriteFailureLog(AppDatabase& db) {
+        QObject::connect(&db, &AppDatabase::writeFailed, &db,
+                         [this](FailureCause cause, const QString& reason) {
+                             reports.append({cause, reason});
+                             threads.insert(QThread::currentThread());
+                         });
+    }
+    QList<std::pair<FailureCause, QString>> reports;
+    std::set<QThread*> threads;
+};
+
+TEST_F(AppDatabaseTest, ALockHeldForASecondIsWaitedFor) {
+    {
+        AppDatabase db(path());
+        insertPlan(db, 2025, 3);
+    }
+    for (const bool alreadyOpen : {false, true}) {
+        SCOPED_TRACE(alreadyOpen ? "write on an open file" : "opening");
+        AppDatabase db(path());
+        WriteFailureLog failures(db);
+        if (alreadyOpen) {
+            await(db.run([](SQLite::Database&) {}));
+        }
+        LockHolder other(path(), "BEGIN EXCLUSIVE;");
+        other.releaseAfter(std::chrono::seconds(1));
+        const qint64 id =
+            await(db.run([](SQLite::Database& c) { return insertMiscItem(c, 1, "x"); }));
+        EXPECT_GT(id, 0);
+        await(db.run([](SQLite::Database&) {}));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(failures.reports.isEmpty());
+    }
+    FileInspector file(path(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(file.count(u"misc_items"_s), 2);
+}
+
+TEST_F(AppDatabaseTest, AnOpeningThatFailsOnALockIsTriedAgainByTheNextJob) {
+    {
+        AppDatabase db(path());
+        insertPlan(db, 2025, 3);
+    }
+    AppDatabase db(path(), std::chrono::milliseconds(100));
+    LockHolder other(path(), "BEGIN EXCLUSIVE;");
+    QObject owner;
+    QList<qint64> delivered;
+    db.watch<qint64>(
+        &owner, {u"month_plans"_s},
+        [](SQLite::Database& c) {
+            return c.execAndGet(R"(SELECT COUNT(*) FROM "month_plans";)").getInt64();
+        },
+        [&](const qint64& count) { delivered.append(count); });
+    const auto waiting = db.run([](SQLite::Database&) {});
+    const auto error = failureAs<DatabaseError>(waiting);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->code(), SQLITE_BUSY);
+    EXPECT_EQ(failureCause(*error), FailureCause::locked);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delivered.isEmpty());
+
+    // Once the other program lets go, the next job opens the file, and the watch that could
+    // not start delivers after all.
+    other.release();
+    EXPECT_EQ(await(db.run([](SQLite::Database& c) {
+                  return c.execAndGet(R"(SELECT COUNT(*) FROM "month_plans";)").getInt64();
+              })),
+              1);
+    ASSERT_TRUE(spinUntil([&] { return delivered.size() == 1; }));
+    EXPECT_EQ(delivered.first(), 1);
+    insertPlan(db, 2025, 4);
+    ASSERT_TRUE(spinUntil([&] { return delivered.size() == 2; }));
+    EXPECT_EQ(delivered.last(), 2);
+}
+
+TEST_F(AppDatabaseTest, EveryFailedWriteIsReportedWithItsCauseAndNothingElseIs) {
+    AppDatabase db(path(), std::chrono::milliseconds(50));
+    WriteFailureLog failures(db);
+    insertPlan(db, 2025, 3);
+    const QByteArray longText(64 * 1024, 'x');
+
+    struct Case {
+        const char* name;
+        const char* before;  // run on the worker's connection first, in a job of its own
+        std::function<void(SQLite::Database&)> job;
+        bool inTransaction;
+        const char* after;
+        std::optional<FailureCause> reported;
+    };
+    const Case cases[] = {
+        {"read-only connection", "PRAGMA query_only = 1;",
+         [](SQLite::Database& c) { insertMiscItem(c, 1, "never"); }, false,
+         "PRAGMA query_only = 0;", FailureCause::readOnly},
+        {"full disk", "PRAGMA max_page_count = 1;",
+         [&](SQLite::Database& c) { insertMiscItem(c, 1, longText.constData()); }, false,
+         "PRAGMA max_page_count = 1000000;", FailureCause::diskFull},
+        {"constraint", nullptr,
+         [](SQLite::Database& c) {
+             c.exec(R"(INSERT INTO "month_plans" ("year", "month") VALUES (2025, 3);)");
+         },
+         false, nullptr, FailureCause::refused},
+        {"change set refused by its check", nullptr,
+         [](SQLite::Database& c) { insertRow(c, tables::monthPlans, MonthPlansCompanion{}); },
+         false, nullptr, FailureCause::refused},
+        {"transaction given up before writing", nullptr,
+         [](SQLite::Database&) { throw std::runtime_error("source month missing"); }, true, nullptr,
+         FailureCause::other},
+        {"failing read", nullptr,
+         [](SQLite::Database& c) { c.exec(R"(SELECT * FROM "no_such_table";)"); }, false, nullptr,
+         std::nullopt},
+        {"job failing without a statement", nullptr,
+         [](SQLite::Database&) { throw std::runtime_error("no month plan"); }, false, nullptr,
+         std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        failures.reports.clear();
+        const auto sqlJob = [](const char* sql) {
+            return [sql](SQLite::Database& c) { c.exec(sql); };
+        };
+        if (testCase.before != nullptr) {
+            await(db.run(sqlJob(testCase.before)));
+        }
+        const auto future =
+            testCase.inTransaction ? db.transaction(testCase.job) : db.run(testCase.job);
+        const auto failure = failureOf(future);
+        EXPECT_NE(failure, nullptr);
+        if (testCase.after != nullptr) {
+            await(db.run(sqlJob(testCase.after)));
+        }
+        await(db.run([](SQLite::Database&) {}));
+        QCoreApplication::processEvents();
+        if (!testCase.reported) {
+            EXPECT_TRUE(failures.reports.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(failures.reports.size(), 1);
+        EXPECT_EQ(failures.reports[0].first, *testCase.reported);
+        EXPECT_FALSE(failures.reports[0].second.isEmpty());
+    }
+    EXPECT_EQ(failures.threads, std::set<QThread*>{QThread::currentThread()});
+    // Nothing of the refused writes landed.
+    FileInspector file(path(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(file.count(u"misc_items"_s), 0);
+    EXPECT_EQ(file.count(u"month_plans"_s), 1);
+}
+
+TEST_F(AppDatabaseTest, ATableDroppedThroughTheWorkerIsGone) {
+    AppDatabase db(path());
+    await(db.run([](SQLite::Database& c) {
+        c.exec(R"(CREATE TABLE "scratch" ("x" INTEGER);)");
+        c.exec(R"(INSERT INTO "scratch" VALUES (1);)");
+    }));
+    await(db.run([](SQLite::Database& c) { c.exec(R"(DROP TABLE IF EXISTS "scratch";)"); }));
+    FileInspector file(path(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(file.rows(u"SELECT name FROM sqlite_master WHERE name = 'scratch';"_s),
+              QStringList{});
+}
+
 // Watches: one delivery at start, one after every committed job that wrote to a watched table.
 class WatchTest : public AppDatabaseTest {
 protected:
@@ -526,6 +720,79 @@ TEST_F(WatchTest, TransactionDeliversOnceAfterCommitAndNotAtAllAfterRollback) {
     settle();
     ASSERT_EQ(_deliveries.size(), 3);
     EXPECT_EQ(_deliveries.last(), (QStringList{u"a"_s, u"c"_s, u"e"_s}));
+}
+
+// Keeps the file from growing while it lives, as a full disk would: SQLite then fails when it
+// writes the new pages at commit time, after its commit hook ran. The signal the kernel sends
+// for a write past the limit is ignored meanwhile, so the write just fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes) {
+        getrlimit(RLIMIT_FSIZE, &_previous);
+        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = _previous;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_previous);
+        std::signal(SIGXFSZ, _previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _previous{};
+    void (*_previousHandler)(int) = nullptr;
+};
+
+TEST_F(WatchTest, ACommitThatFailsDeliversNothing) {
+    QObject owner;
+    watchMisc(&owner);
+    ASSERT_TRUE(spinUntil([&] { return _deliveries.size() == 1; }));
+    await(_db->run([](SQLite::Database& c) { c.setBusyTimeout(50); }));
+    const QByteArray longText(64 * 1024, 'x');
+    const auto insert = [&](SQLite::Database& c) { insertMiscItem(c, 1, longText.constData()); };
+
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> obstacle;  // in place while the write runs
+        int code;
+    };
+    const Case cases[] = {
+        {"a reader of another program holds the file",
+         [&]() -> std::shared_ptr<void> {
+             auto reader = std::make_shared<LockHolder>(path(), "BEGIN;");
+             reader->file().integer(u"SELECT COUNT(*) FROM misc_items;"_s);
+             return reader;
+         },
+         SQLITE_BUSY},
+        {"the file cannot grow at commit time",
+         [&]() -> std::shared_ptr<void> {
+             return std::make_shared<FileSizeLimit>(QFileInfo(path()).size());
+         },
+         SQLITE_IOERR},
+    };
+    for (const auto& testCase : cases) {
+        for (const bool inTransaction : {false, true}) {
+            SCOPED_TRACE(std::string(testCase.name) +
+                         (inTransaction ? ", transaction" : ", single statement"));
+            const qint64 sizeBefore = QFileInfo(path()).size();
+            const auto obstacle = testCase.obstacle();
+            const auto error = failureAs<DatabaseError>(inTransaction ? _db->transaction(insert)
+                                                                      : _db->run(insert));
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->code(), testCase.code) << error->what();
+            settle();
+            EXPECT_EQ(_deliveries.size(), 1);
+            EXPECT_EQ(QFileInfo(path()).size(), sizeBefore);
+        }
+    }
+    // Nothing was written, and the next write delivers only its own row.
+    await(_db->run([](SQLite::Database& c) { insertMiscItem(c, 1, "after"); }));
+    settle();
+    ASSERT_EQ(_deliveries.size(), 2);
+    EXPECT_EQ(_deliveries.last(), QStringList{u"after"_s});
 }
 
 TEST_F(WatchTest, WritesQueuedBeforeTheWatchDoNotDeliverTwice) {

@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(MigrationsTest, OlderFilesAreBroughtToVersion5) {
-    for (const int version : {1, 3, 4}) {
+    for (const int version : {1, 2, 3, 4}) {
         SCOPED_TRACE("from version " + std::to_string(version));
         QFile::remove(path());
         writeOldFile(path(), version);
@@ -272,23 +272,25 @@ TEST_F(MigrationsTest, Version5FileWithoutIndexesGainsThemAndKeepsItsTables) {
     EXPECT_EQ(file.userVersion(), 5);
 }
 
-TEST_F(MigrationsTest, NewerFileRunsNoStepAndIsMarkedVersion5) {
+TEST_F(MigrationsTest, NewerFileIsLeftUntouchedAndTheOpeningFailsNamingBothVersions) {
     {
         FileInspector file(path(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         file.exec(billsVersion1);
-        file.exec(u"PRAGMA user_version = 7;"_s);
+        file.exec(u"PRAGMA user_version = 9;"_s);
     }
+    const QByteArray before = fileBytes(path());
     {
         AppDatabase db(path());
-        await(db.run([](SQLite::Database&) {}));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto error = failureAs<DatabaseError>(db.run([](SQLite::Database&) {}));
+            ASSERT_TRUE(error.has_value());
+            EXPECT_STREQ(error->what(),
+                         "This budget file was written by a newer version of tally-nest (file "
+                         "version 9). This version reads versions up to 5.");
+        }
     }
-    FileInspector file(path(), SQLite::OPEN_READONLY);
-    EXPECT_EQ(file.userVersion(), 5);
-    EXPECT_EQ(file.columnNames(u"bill_definitions"_s), version1Columns);
-    EXPECT_EQ(
-        file.rows(
-            u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%';"_s),
-        QStringList{u"bill_definitions"_s});
+    EXPECT_TRUE(fileBytes(path()) == before);
+    EXPECT_FALSE(QFileInfo::exists(path() + u"-journal"_s));
 }
 
 TEST_F(MigrationsTest, FailedUpgradeLeavesTheFileAsItWas) {

@@ -388,9 +388,9 @@ TEST_F(MonthDaoTest, DeletesRemoveTheirRowsAndReportTheCount) {
     log.install(_db);
     EXPECT_EQ(await(_months.deletePaycheck(first.paycheck.id)), 1);
     log.remove(_db);
-    // Items first, then the paycheck.
-    EXPECT_EQ(log.entries(),
-              (QStringList{u"DELETE pay_period_items"_s, u"DELETE paycheck_definitions"_s}));
+    // Items first, then the paycheck, in one transaction.
+    EXPECT_EQ(log.entries(), (QStringList{u"BEGIN"_s, u"DELETE pay_period_items"_s,
+                                          u"DELETE paycheck_definitions"_s, u"COMMIT"_s}));
 
     const MonthData after = await(_months.loadMonthData(plan.id));
     ASSERT_EQ(after.paychecks.size(), 1);
@@ -420,11 +420,94 @@ TEST_F(MonthDaoTest, DeletesRemoveTheirRowsAndReportTheCount) {
         // Again: the row is gone, nothing happens, no error.
         EXPECT_EQ(await(testCase.remove()), 0);
     }
-    // The deleted bill's rule stays.
-    EXPECT_EQ(rowCount(_db, u"payment_rules"_s), 1);
+    // The deleted bill's rule went with it.
+    EXPECT_EQ(rowCount(_db, u"payment_rules"_s), 0);
 }
 
-TEST_F(MonthDaoTest, DeleteMonthRemovesEveryRowOfTheMonthStepByStep) {
+TEST_F(MonthDaoTest, DeletingABillTakesItsRulesAndNoOther) {
+    const auto plan = await(_months.getOrCreateCurrentMonth());
+    const auto other = await(monthsAt(2025, 4).getOrCreateCurrentMonth());
+    const auto addBill = [&](qint64 monthPlanId, const QString& name) {
+        return await(
+            _months.addBill(BillDefinitionsCompanion::insert(monthPlanId, name, 1, 1000, 0)));
+    };
+    const qint64 rent = addBill(plan.id, u"Rent"_s);
+    const qint64 card = addBill(plan.id, u"Card"_s);
+    const qint64 loan = addBill(other.id, u"Loan"_s);
+    addRule(plan.id, rent);
+    addRule(plan.id, rent);
+    const qint64 cardRule = addRule(plan.id, card);
+    const qint64 noBillRule = addRule(plan.id, 0);
+    const qint64 loanRule = addRule(other.id, loan);
+
+    int deliveries = 0;
+    QObject owner;
+    SettingsDao(_db).watchPaymentRules(plan.id, &owner,
+                                       [&](const QList<PaymentRule>&) { ++deliveries; });
+    ASSERT_TRUE(spinUntil([&] { return deliveries == 1; }));
+
+    StatementLog log;
+    log.install(_db);
+    EXPECT_EQ(await(_months.deleteBill(rent)), 1);
+    log.remove(_db);
+    // One job: the watch reads the month's rules once again after it, not once per statement.
+    EXPECT_EQ(log.entries(),
+              (QStringList{u"BEGIN"_s, u"DELETE bill_definitions"_s, u"DELETE payment_rules"_s,
+                           u"COMMIT"_s, u"SELECT payment_rules"_s}));
+
+    const auto remaining = await(_db.run([](SQLite::Database& c) {
+        QList<qint64> ids;
+        SQLite::Statement query(c, R"(SELECT "id" FROM "payment_rules" ORDER BY "id";)");
+        while (query.executeStep()) {
+            ids.append(query.getColumn(0).getInt64());
+        }
+        return ids;
+    }));
+    EXPECT_EQ(remaining, (QList<qint64>{cardRule, noBillRule, loanRule}));
+    await(_db.run([](SQLite::Database&) {}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deliveries, 2);
+}
+
+// A delete that fails at its last statement (a full disk, a lock held too long) leaves every
+// row it had already removed.
+TEST_F(MonthDaoTest, ADeleteThatFailsHalfWayLeavesEverything) {
+    const auto plan = await(_months.getOrCreateCurrentMonth());
+    fillMonth(plan.id);
+    const MonthData data = await(_months.loadMonthData(plan.id));
+    const qint64 paycheckWithItems = data.paychecks[0].paycheck.id;
+    ASSERT_EQ(data.paychecks[0].items.size(), 2);
+
+    struct Case {
+        const char* name;
+        const char* lastTable;
+        std::function<QFuture<void>()> remove;
+    };
+    const Case cases[] = {
+        {"month", "month_plans", [&] { return _months.deleteMonth(plan.id); }},
+        {"paycheck", "paycheck_definitions",
+         [&] { return QFuture<void>(_months.deletePaycheck(paycheckWithItems)); }},
+        {"bill", "payment_rules",
+         [&] { return QFuture<void>(_months.deleteBill(data.bills[0].id)); }},
+    };
+    const QList<qint64> before = rowsOfMonth(plan.id);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::string table = testCase.lastTable;
+        await(_db.run([table](SQLite::Database& c) {
+            c.exec(R"(CREATE TEMP TRIGGER "fail_last" BEFORE DELETE ON ")" + table +
+                   R"(" BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;)");
+        }));
+        const auto error = failureAs<DatabaseError>(testCase.remove());
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(std::string(error->what()).find("disk trouble"), std::string::npos);
+        await(_db.run([](SQLite::Database& c) { c.exec(R"(DROP TRIGGER "temp"."fail_last";)"); }));
+        EXPECT_EQ(rowsOfMonth(plan.id), before);
+        EXPECT_EQ(await(_months.loadMonthData(plan.id)), data);
+    }
+}
+
+TEST_F(MonthDaoTest, DeleteMonthRemovesEveryRowOfTheMonthInOneTransaction) {
     const auto doomed = await(_months.getOrCreateCurrentMonth());
     const auto kept = await(monthsAt(2025, 4).getOrCreateCurrentMonth());
     fillMonth(doomed.id);
@@ -439,11 +522,12 @@ TEST_F(MonthDaoTest, DeleteMonthRemovesEveryRowOfTheMonthStepByStep) {
     log.install(_db);
     await(_months.deleteMonth(doomed.id));
     log.remove(_db);
-    EXPECT_EQ(log.entries(),
-              (QStringList{u"SELECT paycheck_definitions"_s, u"DELETE pay_period_items"_s,
-                           u"DELETE paycheck_definitions"_s, u"DELETE bill_definitions"_s,
-                           u"DELETE payment_rules"_s, u"DELETE payouts"_s, u"DELETE misc_items"_s,
-                           u"DELETE month_plans"_s}));
+    EXPECT_EQ(
+        log.entries(),
+        (QStringList{u"BEGIN"_s, u"SELECT paycheck_definitions"_s, u"DELETE pay_period_items"_s,
+                     u"DELETE paycheck_definitions"_s, u"DELETE bill_definitions"_s,
+                     u"DELETE payment_rules"_s, u"DELETE payouts"_s, u"DELETE misc_items"_s,
+                     u"DELETE month_plans"_s, u"COMMIT"_s}));
     EXPECT_EQ(rowsOfMonth(doomed.id), (QList<qint64>{0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(rowCount(_db, u"pay_period_items"_s), 3);
     EXPECT_EQ(rowsOfMonth(kept.id), keptRows);
@@ -466,7 +550,7 @@ TEST_F(MonthDaoTest, DeleteMonthWithoutPaychecksLeavesPayPeriodItemsAlone) {
     log.remove(_db);
     EXPECT_FALSE(log.entries().contains(u"DELETE pay_period_items"_s))
         << log.entries().join(u", ").toStdString();
-    EXPECT_EQ(log.entries().size(), 7);
+    EXPECT_EQ(log.entries().size(), 9);  // seven statements between BEGIN and COMMIT
     EXPECT_EQ(rowsOfMonth(plan.id), (QList<qint64>{0, 0, 0, 0, 0, 0, 0}));
 }
 

@@ -171,17 +171,14 @@ TEST_F(SettingsDaoTest, FailedSwapKeepsBothOrdersAndDeliversNothing) {
     EXPECT_EQ(idsAndOrders(rules), (Rules{{a, 0}, {b, 1}}));
 }
 
-TEST_F(SettingsDaoTest, RulesOfADeletedBillAreStillDelivered) {
-    MonthDao months(_db);
-    const qint64 bill =
-        await(months.addBill(BillDefinitionsCompanion::insert(1, u"Card"_s, 20, 5000, 0)));
-    const qint64 rule = addRule(1, 0, bill);
-    EXPECT_EQ(await(months.deleteBill(bill)), 1);
+TEST_F(SettingsDaoTest, RulesNamingABillThatIsGoneAreStillDelivered) {
+    // Files written before deleting a bill took its rules with it may hold such rules.
+    const qint64 rule = addRule(1, 0, 4242);
     watchMonth1();
     ASSERT_EQ(_deliveries.size(), 1);
     ASSERT_EQ(_deliveries.last().size(), 1);
     EXPECT_EQ(_deliveries.last()[0].id, rule);
-    EXPECT_EQ(_deliveries.last()[0].billDefinitionId, bill);
+    EXPECT_EQ(_deliveries.last()[0].billDefinitionId, 4242);
 }
 
 }  // namespace
