@@ -27,8 +27,9 @@ struct _DateKey {
     qint64 msecs = 0;
 };
 
-// Local midnight of the given day of the plan's month; a day past the month's end rolls into
-// the next month the calendar way (day 31 of April is May 1).
+// The start of the given day of the plan's month (local midnight, or the first moment of the
+// day where the clocks jump at midnight); a day past the month's end rolls into the next month
+// the calendar way (day 31 of April is May 1).
 QDateTime _dueDate(const MonthPlan& plan, qint64 day) {
     constexpr qint64 intMin = std::numeric_limits<int>::min();
     constexpr qint64 intMax = std::numeric_limits<int>::max();
@@ -42,7 +43,7 @@ QDateTime _dueDate(const MonthPlan& plan, qint64 day) {
         return {};
     }
     const QDate first(static_cast<int>(plan.year), static_cast<int>(plan.month), 1);
-    return QDateTime(first.addDays(day - 1), QTime(0, 0));
+    return first.addDays(day - 1).startOfDay();
 }
 
 // Turns date-times into sort keys. Asking Qt for the instant of a local date-time consults the
@@ -69,7 +70,7 @@ public:
         return {true, it->second};
     }
 
-    // Local midnight of the given day of the plan's month, each distinct day formed once.
+    // The start of the given day of the plan's month, each distinct day formed once.
     _DateKey dueDate(const MonthPlan& plan, qint64 day) {
         const auto [it, inserted] = _dueDates.try_emplace(day);
         if (inserted) {

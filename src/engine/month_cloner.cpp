@@ -84,7 +84,8 @@ void copyPaychecks(SQLite::Database& db, qint64 sourceId, qint64 newPlanId, int 
         {sourceId}, &readPaycheckDefinition);
     for (const PaycheckDefinition& paycheck : paychecks) {
         const int day = std::min(paycheck.date.date().day(), daysInTarget);
-        const QDateTime date(QDate(targetYear, targetMonth, day), QTime(0, 0));
+        // Where the clocks jump at midnight, the day starts at the end of the jump.
+        const QDateTime date = QDate(targetYear, targetMonth, day).startOfDay();
         const qint64 newPaycheckId = insertRow(
             db, tables::paycheckDefinitions,
             PaycheckDefinitionsCompanion::insert(newPlanId, paycheck.sequence, date,

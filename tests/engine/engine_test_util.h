@@ -61,12 +61,15 @@ inline void PrintTo(const RuleStep& step, std::ostream* out) {
 
 namespace engine_test {
 
-// Local midnight (or the given hour) of a calendar day, as stored dates are.
+// The start of a calendar day, as stored dates are (local midnight, or the end of the jump
+// where the clocks jump at midnight), or the given hour of it.
 inline QDateTime localDay(int year, int month, int day, int hour = 0) {
-    return QDateTime(QDate(year, month, day), QTime(hour, 0));
+    const QDate date(year, month, day);
+    return hour == 0 ? date.startOfDay() : QDateTime(date, QTime(hour, 0));
 }
 
-// Zones the date tests run under; both observe daylight saving, on different dates.
+// Zones the date tests run under; all observe daylight saving, on different dates, and in
+// Santiago the clocks jump at midnight, so some days there have no midnight.
 struct ZoneCase {
     const char* zone;
     int januaryOffsetSeconds;    // proves the switch took effect
@@ -76,6 +79,7 @@ struct ZoneCase {
 inline constexpr ZoneCase testZones[] = {
     {"America/New_York", -5 * 3600, 1762061400},  // 2 November 2025, 01:30 EDT, then EST
     {"Europe/Berlin", 1 * 3600, 1761438600},      // 26 October 2025, 02:30 CEST, then CET
+    {"America/Santiago", -3 * 3600, 1743906600},  // 5 April 2025, 23:30 -03, then -04
 };
 
 }  // namespace engine_test

@@ -382,7 +382,7 @@ TEST(ReorderByDate, TheRepeatedHourOfAutumnSortsByInstant) {
 
         MonthData data = emptyMonth(first.date().year(), first.date().month(), 0);
         data.paychecks = {
-            paycheck(1, 1, localDay(2025, 10, 1), 1000,
+            paycheck(1, 1, localDay(first.date().year(), first.date().month(), 1), 1000,
                      {item(1, u"Second pass"_s, 1, second), item(2, u"Between"_s, 2, between),
                       item(3, u"First pass"_s, 3, first)})};
         const ComputedMonth month = engine::assembleMonth(data, {});
@@ -390,6 +390,22 @@ TEST(ReorderByDate, TheRepeatedHourOfAutumnSortsByInstant) {
                   (QStringList{u"Opening Balance"_s, u"Paycheck #1"_s, u"First pass"_s,
                                u"Between"_s, u"Second pass"_s}));
     }
+}
+
+TEST(ReorderByDate, ADayWhoseClocksJumpAtMidnightSortsInItsPlace) {
+    // On 7 September 2025 Santiago's clocks jump from 00:00 to 01:00.
+    TimeZoneGuard guard("America/Santiago");
+    MonthData data = emptyMonth(2025, 9, 0);
+    data.paychecks = {paycheck(1, 1, localDay(2025, 9, 1), 100000,
+                               {item(1, u"Groceries"_s, 4000, localDay(2025, 9, 7)),
+                                item(2, u"Fuel"_s, 3000, localDay(2025, 9, 6, 23))})};
+    data.bills = {bill(1, u"Rent"_s, 1, 50000), bill(2, u"Card"_s, 7, 9000),
+                  bill(3, u"Water"_s, 8, 2000)};
+    const ComputedMonth month = engine::assembleMonth(data, {});
+    EXPECT_EQ(labelsOf(month.balance.lines),
+              (QStringList{u"Opening Balance"_s, u"Paycheck #1"_s, u"Rent"_s, u"Fuel"_s,
+                           u"Groceries"_s, u"Card"_s, u"Water"_s}));
+    expectConsistentBalances(month);
 }
 
 TEST(ReorderByDate, UndatedLinesComeFirstInTheirOwnOrder) {

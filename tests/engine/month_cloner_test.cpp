@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QTemporaryDir>
 
 #include "database/app_database.h"
@@ -160,18 +161,66 @@ TEST_F(MonthClonerTest, CopiesBillsRulesPaychecksAndRecurringItemsResettingMonth
     EXPECT_EQ(data.miscItems[0].date, engine_test::localDay(2024, 1, 9));
 }
 
+TEST_F(MonthClonerTest, EachRuleFollowsItsOwnBill) {
+    const qint64 source = createPlan(2025, 5);
+    // Bills copied in the order card, rent; rules in the order rent, card: a mapping by id
+    // offset, by position or by order would pair a rule with the other bill.
+    const qint64 rent =
+        await(months.addBill(BillDefinitionsCompanion::insert(source, u"Rent"_s, 1, 100000, 1)));
+    const qint64 card =
+        await(months.addBill(BillDefinitionsCompanion::insert(source, u"Card"_s, 20, 5000, 0)));
+    await(rules.addPaymentRule(PaymentRulesCompanion::insert(source, card, 1, 0, 1)));
+    await(rules.addPaymentRule(PaymentRulesCompanion::insert(source, rent, 2, 1, 0)));
+
+    const qint64 cloned = await(cloneMonth(db, source, 6, 2025));
+    const MonthData data = await(months.loadMonthData(cloned));
+    QHash<QString, qint64> newBillIds;
+    for (const BillDefinition& bill : data.bills) {
+        newBillIds.insert(bill.name, bill.id);
+    }
+    ASSERT_EQ(newBillIds.size(), 2);
+    const QList<PaymentRule> copied = await(db.run([cloned](SQLite::Database& c) {
+        return dao_support::selectRows(
+            c, R"(SELECT * FROM "payment_rules" WHERE "month_plan_id" = ? ORDER BY "sort_order";)",
+            {cloned}, &readPaymentRule);
+    }));
+    ASSERT_EQ(copied.size(), 2);
+    EXPECT_EQ(copied[0].billDefinitionId, newBillIds.value(u"Rent"_s));
+    EXPECT_EQ(copied[0].mathSource, 2);
+    EXPECT_EQ(copied[1].billDefinitionId, newBillIds.value(u"Card"_s));
+    EXPECT_EQ(copied[1].mathSource, 1);
+}
+
+TEST_F(MonthClonerTest, TheNewBufferComesFromTheSettingsRow) {
+    const qint64 source = createPlan(2025, 1);
+    MonthPlansCompanion plan;
+    plan.bufferAmountCents = 30000;  // the schema default, so it cannot pass for the setting
+    await(months.updateMonthPlan(source, plan));
+    await(db.run([](SQLite::Database& c) {
+        c.exec(R"(UPDATE "app_settings" SET "default_buffer_cents" = 45600 WHERE "id" = 1;)");
+    }));
+    const qint64 february = await(cloneMonth(db, source, 2, 2025));
+    EXPECT_EQ(await(months.loadMonthData(february)).plan.bufferAmountCents, 45600);
+
+    // Without the settings row there is no buffer to give: the clone fails and leaves nothing.
+    await(db.run(
+        [](SQLite::Database& c) { c.exec(R"(DELETE FROM "app_settings" WHERE "id" = 1;)"); }));
+    const qint64 plansBefore = count("month_plans");
+    EXPECT_NE(failureOf(cloneMonth(db, source, 3, 2025)), nullptr);
+    EXPECT_EQ(count("month_plans"), plansBefore);
+    EXPECT_FALSE(await(months.getMonth(2025, 3)).has_value());
+}
+
 TEST_F(MonthClonerTest, PaycheckDaysAreClampedToTheTargetMonth) {
     const struct {
         int sourceDay;
         qint64 targetYear, targetMonth;
         int expectedDay;
-    } cases[] = {{31, 2024, 2, 29},
-                 {31, 2023, 2, 28},
-                 {31, 2025, 4, 30},
-                 {15, 2025, 4, 15},
-                 {30, 2100, 2, 28}};
-    for (const char* zone : {"America/New_York", "Europe/Berlin"}) {
-        const TimeZoneGuard guard(zone);
+    } cases[] = {
+        {31, 2024, 2, 29}, {31, 2023, 2, 28}, {31, 2025, 4, 30}, {15, 2025, 4, 15},
+        {30, 2100, 2, 28}, {7, 2025, 9, 7}};  // Santiago's clocks jump at midnight that day
+    for (const engine_test::ZoneCase& zone : engine_test::testZones) {
+        const TimeZoneGuard guard(zone.zone);
         for (const auto& c : cases) {
             const qint64 source = createPlan(1000 + c.targetYear, 1);  // any other month will do
             await(months.addPaycheck(source, engine_test::localDay(2024, 1, c.sourceDay), 1));
@@ -181,7 +230,7 @@ TEST_F(MonthClonerTest, PaycheckDaysAreClampedToTheTargetMonth) {
             EXPECT_EQ(data.paychecks[0].paycheck.date,
                       engine_test::localDay(static_cast<int>(c.targetYear),
                                             static_cast<int>(c.targetMonth), c.expectedDay))
-                << zone << " " << c.targetYear << "-" << c.targetMonth;
+                << zone.zone << " " << c.targetYear << "-" << c.targetMonth;
             await(months.deleteMonth(cloned));
             await(months.deleteMonth(source));
         }
