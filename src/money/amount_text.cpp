@@ -1,8 +1,7 @@
 #include "money/amount_text.h"
 
-#include <QLocale>
 #include <QRegularExpression>
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 #include "money/money_format.h"
@@ -13,23 +12,56 @@ namespace money {
 
 namespace {
 
+// Captures: sign, whole digits, fraction digits (after a point with or without whole digits),
+// exponent.
 const QRegularExpression& amountGrammar() {
     static const QRegularExpression grammar(
-        uR"(\A[+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[eE][+-]?[0-9]+)?\z)"_s);
+        uR"(\A([+-]?)(?:([0-9]+)(?:\.([0-9]*))?|\.([0-9]+))(?:[eE]([+-]?[0-9]+))?\z)"_s);
     return grammar;
 }
 
-qint64 saturatedRound(double value) {
-    // 2^63 is exact in a double; anything at or beyond it cannot be held.
-    constexpr double limit = 9223372036854775808.0;
-    const double rounded = std::round(value);  // halves away from zero
-    if (rounded >= limit) {
-        return std::numeric_limits<qint64>::max();
+// The exponent, held within a bound far beyond any text's length, so that clamping it changes
+// no result: with a larger magnitude every value saturates or rounds to zero all the same.
+qint64 exponentOf(QStringView text) {
+    constexpr qint64 bound = 1'000'000'000'000;
+    const bool negative = text.startsWith(u'-');
+    qint64 value = 0;
+    for (const QChar digit : text) {
+        if (digit.isDigit()) {
+            value = std::min(bound, value * 10 + digit.digitValue());
+        }
     }
-    if (rounded <= -limit) {
-        return std::numeric_limits<qint64>::min();
+    return negative ? -value : value;
+}
+
+// Whole cents of the decimal number digits × 10^scale, halves away from zero. Any result
+// above 2^63 stands for "beyond the 64-bit range" and saturates either sign.
+quint64 centsMagnitude(QStringView digits, qint64 scale) {
+    qsizetype firstSignificant = 0;
+    while (firstSignificant < digits.size() && digits[firstSignificant] == u'0') {
+        ++firstSignificant;
     }
-    return static_cast<qint64>(rounded);
+    digits = digits.sliced(firstSignificant);
+    if (digits.isEmpty()) {
+        return 0;
+    }
+    // Digits of the whole number of cents, before rounding.
+    const qint64 wholeDigits = digits.size() + scale;
+    if (wholeDigits > 19) {
+        return std::numeric_limits<quint64>::max();  // at least 10^19 cents
+    }
+    if (wholeDigits < 0) {
+        return 0;  // below a tenth of a cent
+    }
+    quint64 cents = 0;  // below 10^19, which fits
+    for (qint64 i = 0; i < wholeDigits; ++i) {
+        const int digit = i < digits.size() ? digits[i].digitValue() : 0;
+        cents = cents * 10 + static_cast<quint64>(digit);
+    }
+    if (wholeDigits < digits.size() && digits[wholeDigits].digitValue() >= 5) {
+        ++cents;  // the first digit dropped is worth at least half a cent
+    }
+    return cents;
 }
 
 }  // namespace
@@ -39,14 +71,26 @@ bool isAmountText(const QString& text) {
 }
 
 std::optional<qint64> parseAmountCents(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (!amountGrammar().match(trimmed).hasMatch()) {
+    const auto match = amountGrammar().match(text.trimmed());
+    if (!match.hasMatch()) {
         return std::nullopt;
     }
-    // The C locale reads the grammar's texts whatever the user's locale; values beyond the
-    // double range come back infinite (and saturate below), tiny ones as zero.
-    const double value = QLocale::c().toDouble(trimmed);
-    return saturatedRound(value * 100.0);
+    // The number exactly as typed: its digits without the point, and the power of ten that
+    // turns them into cents.
+    const QString fraction = match.hasCaptured(3) ? match.captured(3) : match.captured(4);
+    const qint64 scale = exponentOf(match.capturedView(5)) + 2 - fraction.size();
+    const quint64 magnitude = centsMagnitude(match.captured(2) + fraction, scale);
+
+    if (match.capturedView(1) == u"-") {
+        if (magnitude >= quint64{1} << 63) {
+            return std::numeric_limits<qint64>::min();
+        }
+        return -static_cast<qint64>(magnitude);
+    }
+    if (magnitude > static_cast<quint64>(std::numeric_limits<qint64>::max())) {
+        return std::numeric_limits<qint64>::max();
+    }
+    return static_cast<qint64>(magnitude);
 }
 
 std::optional<QString> validateAmount(const QString& text) {

@@ -13,8 +13,9 @@ inline constexpr auto invalidMessage = u"Invalid";
 // exponent; surrounding white space is ignored. Nothing else.
 bool isAmountText(const QString& text);
 
-// Cents of amount text: the double value times 100, halves away from zero, saturated at the
-// 64-bit ends. No value when the text is not amount text.
+// Cents of amount text: the decimal number exactly as typed (never through a binary double)
+// times 100, halves away from zero, saturated at the 64-bit ends. No value when the text is
+// not amount text.
 std::optional<qint64> parseAmountCents(const QString& text);
 
 // The amount validator's decision: "Invalid" for anything that is not amount text.

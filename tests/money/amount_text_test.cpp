@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -34,14 +35,24 @@ const ParseCase acceptedCases[] = {
     ParseCase{u"1E-2", 1}, ParseCase{u"+.5e+2", 5000}, ParseCase{u"  42.5  ", 4250},
     ParseCase{u"\t-5\n", -500}, ParseCase{u"19.99", 1999}, ParseCase{u"0.5", 50},
     ParseCase{u"0", 0}, ParseCase{u"-0", 0},
-    // Binary products just under the half round down; exact halves go away
-    // from zero in both signs.
-    ParseCase{u"1.005", 100}, ParseCase{u"0.575", 57}, ParseCase{u"0.125", 13},
-    ParseCase{u"-0.125", -13}, ParseCase{u"0.005", 1}, ParseCase{u"-0.005", -1},
-    ParseCase{u"1e-400", 0},
+    // The decimal as typed: half a cent rounds away from zero every time, including the
+    // texts whose binary double lies just under the half.
+    ParseCase{u"1.005", 101}, ParseCase{u"2.675", 268}, ParseCase{u"0.575", 58},
+    ParseCase{u"1.015", 102}, ParseCase{u"0.125", 13}, ParseCase{u"-0.125", -13},
+    ParseCase{u"0.005", 1}, ParseCase{u"-0.005", -1}, ParseCase{u"-2.675", -268},
+    ParseCase{u"0.00499999999999999999999", 0}, ParseCase{u"0.00500000000000000000001", 1},
+    ParseCase{u"0.5e-2", 1}, ParseCase{u"4.9e-3", 0}, ParseCase{u"1e-400", 0},
+    ParseCase{u"0e400", 0}, ParseCase{u"000000000000000000000012.34", 1234},
+    ParseCase{u"123456789012345678901234567890e-28", 1235},
+    // More digits than a double holds, still exact.
+    ParseCase{u"90071992547409.93", 9007199254740993},
+    ParseCase{u"-92233720368547758.07", minCents + 1},
     // Beyond the 64-bit range the result saturates.
-    ParseCase{u"92233720368547758.07", maxCents}, ParseCase{u"1e17", maxCents},
-    ParseCase{u"-1e17", minCents}, ParseCase{u"1e400", maxCents}, ParseCase{u"-1e400", minCents}};
+    ParseCase{u"92233720368547758.07", maxCents}, ParseCase{u"92233720368547758.075", maxCents},
+    ParseCase{u"92233720368547758.08", maxCents}, ParseCase{u"-92233720368547758.08", minCents},
+    ParseCase{u"-92233720368547758.085", minCents}, ParseCase{u"1e17", maxCents},
+    ParseCase{u"-1e17", minCents}, ParseCase{u"1e400", maxCents}, ParseCase{u"-1e400", minCents},
+    ParseCase{u"1e99999999999999999999", maxCents}};
 
 const ParseCase refusedCases[] = {ParseCase{u"", std::nullopt},
                                   ParseCase{u"   ", std::nullopt},
@@ -96,9 +107,28 @@ TEST(AmountEditText, WritesPlainDollarsWithTwoDecimals) {
     }
 }
 
-TEST(AmountEditText, RoundTripsThroughTheParser) {
-    for (const qint64 cents :
-         {qint64{0}, qint64{1}, qint64{-1}, qint64{1999}, qint64{-123456}, qint64{100000000}}) {
+TEST(AmountEditText, EveryAmountRoundTripsThroughTheParser) {
+    QList<qint64> amounts = {0,
+                             1,
+                             -1,
+                             1999,
+                             -123456,
+                             100000000,
+                             maxCents,
+                             maxCents - 1,
+                             maxCents - 99,
+                             minCents,
+                             minCents + 1,
+                             minCents + 100};
+    // Both sides of every power of two and of ten, where a double loses cents first.
+    for (int bit = 1; bit < 63; ++bit) {
+        const qint64 power = qint64{1} << bit;
+        amounts += {power - 1, power, power + 1, -power - 1, -power, -power + 1};
+    }
+    for (qint64 power = 10; power <= maxCents / 10; power *= 10) {
+        amounts += {power - 1, power + 1, -power - 1, -power + 1};
+    }
+    for (const qint64 cents : amounts) {
         EXPECT_EQ(money::parseAmountCents(money::amountEditText(cents)), cents) << cents;
     }
 }

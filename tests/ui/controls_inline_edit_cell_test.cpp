@@ -172,7 +172,7 @@ TEST_F(InlineEditCellTest, EnterSavesTheTrimmedTextOnceAndTheFocusLossAfterItSav
         qint64 cents;
     };
     const AmountCase amountCases[] = {
-        {u" 42.5 "_s, 4250}, {u"-5"_s, -500},  {u"1.005"_s, 100},  {u"0.575"_s, 57},
+        {u" 42.5 "_s, 4250}, {u"-5"_s, -500},  {u"1.005"_s, 101},  {u"0.575"_s, 58},
         {u"19.99"_s, 1999},  {u"0.5"_s, 50},   {u".5"_s, 50},      {u"+7"_s, 700},
         {u"1e3"_s, 100000},  {u"0.125"_s, 13}, {u"-0.125"_s, -13},
     };
