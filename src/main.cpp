@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     AppDatabase db;
     const auto prefs = openPreferences();
     MainWindow window(*prefs, new DashboardScreen(db, *prefs));
+    window.reportWriteFailures(db);
     window.showWith(windowOptionsFrom(*prefs));
     return QApplication::exec();
 }

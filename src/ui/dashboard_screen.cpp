@@ -1,8 +1,6 @@
 #include "ui/dashboard_screen.h"
 
-#include <QDir>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -10,11 +8,10 @@
 #include "engine/month_cloner.h"
 #include "engine/month_totals.h"
 #include "ui/dashboard_parts.h"
+#include "ui/open_failure_page.h"
 #include "ui/settings/settings_dialog.h"
-#include "ui/theme.h"
 #include "ui/top_bar.h"
 #include "ui/widgets/card_frame.h"
-#include "ui/widgets/labels.h"
 #include "ui/widgets/spinner.h"
 
 using namespace Qt::StringLiterals;
@@ -55,18 +52,19 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
     _spinnerPage = centred(new Spinner);
     _pages->addWidget(_spinnerPage);
 
-    _failure = makeLabel({}, theme::textPrimary, 11, nullptr);
-    _failure->setObjectName(u"openFailure"_s);
-    _failure->setWordWrap(true);
-    _failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _failure->setMaximumWidth(640);
-    _pages->addWidget(centred(_failure));
+    _failurePage = new OpenFailurePage([this] {
+        _pages->setCurrentWidget(_spinnerPage);
+        _initCurrentMonth();
+    });
+    _pages->addWidget(_failurePage);
 
     _contentPage = _buildContent(clock);
     _pages->addWidget(_contentPage);
 
     _pages->setCurrentWidget(_spinnerPage);
 
+    // The window reports a failed write; the screen shows again what the file really holds.
+    connect(&_db, &AppDatabase::writeFailed, this, [this] { refresh(); });
     _monthDao.watchAllMonths(this, [this](const QList<MonthListEntry>& months) {
         _months = months;
         refresh();
@@ -131,10 +129,17 @@ void DashboardScreen::_initCurrentMonth() {
         _useTodaysMonth();
         return;
     }
-    // The load only proves that the saved month still exists.
+    // The load only proves that the saved month still exists; a file another program holds
+    // says nothing about that.
     _monthDao.loadMonthData(savedId)
         .then(this, [this, savedId](const MonthData&) { _showMonth(savedId); })
-        .onFailed(this, [this] { _useTodaysMonth(); });
+        .onFailed(this, [this](const std::exception& error) {
+            if (failureCause(error) == FailureCause::locked) {
+                _showFailure(error);
+            } else {
+                _useTodaysMonth();
+            }
+        });
 }
 
 void DashboardScreen::_useTodaysMonth() {
@@ -144,9 +149,7 @@ void DashboardScreen::_useTodaysMonth() {
                   _showMonth(plan.id);
                   _saveSelectedMonth(plan.id);
               })
-        .onFailed(this, [this](const std::exception& error) {
-            _showFailure(QString::fromUtf8(error.what()));
-        });
+        .onFailed(this, [this](const std::exception& error) { _showFailure(error); });
 }
 
 void DashboardScreen::switchMonth(qint64 monthPlanId) {
@@ -239,7 +242,7 @@ void DashboardScreen::refresh() {
         .onFailed(this, [this, number](const std::exception& error) {
             // A month that never loaded would leave the spinner turning forever.
             if (number == _loadNumber) {
-                _showFailure(QString::fromUtf8(error.what()));
+                _showFailure(error);
             }
         });
 }
@@ -265,12 +268,11 @@ void DashboardScreen::_apply(const MonthData& data) {
     Q_EMIT monthShown();
 }
 
-void DashboardScreen::_showFailure(const QString& reason) {
+void DashboardScreen::_showFailure(const std::exception& error) {
     // Once a month is on screen, a failure leaves it there, as for any other failed action.
     if (_computed) {
         return;
     }
-    _failure->setText(u"The budget file could not be opened.\n\n%1\n\n%2"_s.arg(
-        QDir::toNativeSeparators(_db.filePath()), reason));
-    _pages->setCurrentWidget(_failure->parentWidget());
+    _failurePage->showFailure(failureCause(error), _db.filePath(), QString::fromUtf8(error.what()));
+    _pages->setCurrentWidget(_failurePage);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSettings>
 #include <QWidget>
+#include <exception>
 #include <optional>
 
 #include "database/app_database.h"
@@ -11,7 +12,7 @@
 #include "database/settings_dao.h"
 #include "engine/month_assembler.h"
 
-class QLabel;
+class OpenFailurePage;
 class QStackedWidget;
 class TopBar;
 class LedgerTable;
@@ -57,7 +58,7 @@ private:
     void _showMonth(qint64 monthPlanId);
     void _saveSelectedMonth(qint64 monthPlanId);
     void _apply(const MonthData& data);
-    void _showFailure(const QString& reason);
+    void _showFailure(const std::exception& error);
 
     AppDatabase& _db;
     QSettings& _prefs;
@@ -77,7 +78,7 @@ private:
     QStackedWidget* _pages = nullptr;
     QWidget* _spinnerPage = nullptr;
     QWidget* _contentPage = nullptr;
-    QLabel* _failure = nullptr;
+    OpenFailurePage* _failurePage = nullptr;
     TopBar* _topBar = nullptr;
     LedgerTable* _ledger = nullptr;
     BillsPanel* _billsPanel = nullptr;

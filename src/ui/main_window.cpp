@@ -2,11 +2,30 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
+
+#include "database/app_database.h"
+#include "ui/failure_text.h"
+#include "ui/message_bar.h"
 
 MainWindow::MainWindow(QSettings& prefs, QWidget* home, QWidget* parent)
     : QMainWindow(parent), _prefs(prefs) {
     setObjectName(QStringLiteral("mainWindow"));
-    setCentralWidget(home);
+    auto* frame = new QWidget;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _messageBar = new MessageBar(frame);
+    layout->addWidget(_messageBar);
+    layout->addWidget(home, 1);
+    setCentralWidget(frame);
+}
+
+void MainWindow::reportWriteFailures(const AppDatabase& db) {
+    connect(&db, &AppDatabase::writeFailed, this,
+            [this](FailureCause cause, const QString& reason) {
+                _messageBar->showMessage(saveFailureText(cause, reason));
+            });
 }
 
 void MainWindow::showWith(const WindowOptions& options) {

@@ -5,8 +5,12 @@
 
 #include "ui/window_geometry.h"
 
+class AppDatabase;
+class MessageBar;
+
 // The application window: applies the start-up options and writes its position and size to the
-// preference store after every move and resize.
+// preference store after every move and resize. Above its home screen it keeps the message bar
+// that reports writes the database could not make.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -16,6 +20,9 @@ public:
     // Sizes, centres or moves the window as the options say, then shows and focuses it.
     void showWith(const WindowOptions& options);
 
+    // Every failed write of `db` is shown in the message bar from now on.
+    void reportWriteFailures(const AppDatabase& db);
+
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -24,5 +31,6 @@ private:
     void _saveWindowGeometry();
 
     QSettings& _prefs;
+    MessageBar* _messageBar = nullptr;
     bool _shown = false;
 };

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <chrono>
 #include <memory>
 
 #include "database/app_database.h"
@@ -340,16 +344,91 @@ TEST_F(DashboardTest, AFileThatIsNotADatabaseIsReportedAndLeftUntouched) {
     db = std::make_unique<AppDatabase>(dbPath);
     screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
     screen->show();
-    auto* failure = find<QLabel>(u"openFailure"_s);
-    ASSERT_TRUE(spinUntil([&] { return failure->isVisible(); }));
-    EXPECT_TRUE(failure->text().contains(u"could not be opened"_s));
-    EXPECT_TRUE(failure->text().contains(dbPath));
-    EXPECT_TRUE(failure->text().contains(u"not a database"_s)) << failure->text().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return find<QWidget>(u"openFailurePage"_s)->isVisible(); }));
+    EXPECT_EQ(text(u"openFailureTitle"_s), u"The budget file could not be opened."_s);
+    const QString details = find<QTextEdit>(u"openFailureDetails"_s)->toPlainText();
+    EXPECT_TRUE(details.contains(dbPath));
+    EXPECT_TRUE(details.contains(u"not a database"_s)) << details.toStdString();
+    EXPECT_FALSE(find<QWidget>(u"tryAgain"_s)->isVisible());
 
     screen.reset();
     db.reset();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), junk);
+}
+
+// A newer file under a path far wider than the window: the path wraps anywhere and the whole
+// reason stays on screen, and selectable.
+TEST_F(DashboardTest, TheFailurePageShowsTheWholeReasonUnderALongPath) {
+    screen.reset();
+    db.reset();
+    const QString folder = dir.filePath(QString(100, u'd') + u'/' + QString(100, u'e'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + u"/tally_nest.sqlite"_s;
+    {
+        FileInspector file(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        file.exec(u"PRAGMA user_version = 9;"_s);
+    }
+    const QByteArray before = fileBytes(path);
+
+    db = std::make_unique<AppDatabase>(path);
+    screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
+    screen->resize(900, 600);
+    screen->show();
+    auto* page = find<QWidget>(u"openFailurePage"_s);
+    ASSERT_TRUE(spinUntil([&] { return page->isVisible(); }));
+    auto* details = find<QTextEdit>(u"openFailureDetails"_s);
+    const QString reason =
+        u"This budget file was written by a newer version of tally-nest (file version 9). "
+        "This version reads versions up to 5."_s;
+    EXPECT_EQ(details->toPlainText(), path + u"\n\n"_s + reason);
+    // Laid out at the page's width, the text is no taller than the widget, which lies inside
+    // the page.
+    ASSERT_TRUE(spinUntil([&] {
+        return details->height() >= details->document()->size().height() &&
+               details->document()->textWidth() < 700;
+    }));
+    EXPECT_LE(details->mapTo(page, QPoint(0, details->height())).y(), page->height());
+    EXPECT_TRUE(details->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    screen.reset();
+    db.reset();
+    EXPECT_TRUE(fileBytes(path) == before);
+}
+
+// Another program holds the file at start-up: a page says so, and "Try again" opens the file
+// once it is free, with everything the dashboard watches.
+TEST_F(DashboardTest, AFileAnotherProgramHoldsCanBeOpenedAgainWithTryAgain) {
+    const qint64 march = createPlan(2026, 3);
+    screen.reset();
+    db.reset();
+    FileInspector other(dbPath);
+    other.exec(u"BEGIN EXCLUSIVE;"_s);
+
+    db = std::make_unique<AppDatabase>(dbPath, std::chrono::milliseconds(100));
+    screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
+    screen->show();
+    auto* page = find<QWidget>(u"openFailurePage"_s);
+    ASSERT_TRUE(spinUntil([&] { return page->isVisible(); }));
+    EXPECT_EQ(text(u"openFailureTitle"_s), u"Another program is using the budget file."_s);
+    auto* tryAgain = find<QPushButton>(u"tryAgain"_s);
+    ASSERT_TRUE(tryAgain->isVisible());
+    EXPECT_EQ(tryAgain->accessibleName(), u"Try again"_s);
+
+    // Still held: the page comes back.
+    QTest::mouseClick(tryAgain, Qt::LeftButton);
+    EXPECT_FALSE(page->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return page->isVisible(); }));
+
+    other.exec(u"COMMIT;"_s);
+    QTest::mouseClick(tryAgain, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return screen->computed().has_value(); }));
+    EXPECT_TRUE(showsMonth(march));
+    // The month list, watched from the start, arrived after all.
+    EXPECT_TRUE(spinUntil([&] {
+        auto* square = find<QWidget>(u"monthSquare%1"_s.arg(march));
+        return square != nullptr && square->isVisible();
+    }));
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "ui/widgets/wrapping_text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QtMath>
+
+#include "ui/widgets/labels.h"
+
+WrappingText::WrappingText(QRgb colour, double pointSize, QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFrameShape(QFrame::NoFrame);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    QFont textFont = font();
+    textFont.setPointSizeF(pointSize);
+    setFont(textFont);
+    setTextColour(this, colour);
+    QPalette transparent = palette();
+    transparent.setColor(QPalette::Base, Qt::transparent);
+    setPalette(transparent);
+
+    // The document is laid out again whenever the width changes; the height follows it.
+    connect(
+        document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        [this](const QSizeF& size) { setFixedHeight(qCeil(size.height()) + 2 * frameWidth()); });
+}
