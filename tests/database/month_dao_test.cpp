@@ -578,7 +578,9 @@ TEST_F(MonthDaoTest, LoadsAndDeletesFindTheirRowsWithoutReadingWholeTables) {
 
     QSet<QString> tablesUsed;
     for (const QString& entry : log.entries()) {
-        tablesUsed.insert(entry.section(u' ', 1));
+        if (entry != u"BEGIN"_s && entry != u"COMMIT"_s) {  // the deletes' transactions
+            tablesUsed.insert(entry.section(u' ', 1));
+        }
     }
     EXPECT_EQ(tablesUsed, (QSet<QString>{u"month_plans"_s, u"paycheck_definitions"_s,
                                          u"pay_period_items"_s, u"bill_definitions"_s,
