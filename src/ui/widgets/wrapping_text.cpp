@@ -13,6 +13,9 @@ WrappingText::WrappingText(QRgb colour, double pointSize, QWidget* parent) : QTe
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Text to read, not to edit: no caret until the user clicks into it to select.
+    setFocusPolicy(Qt::ClickFocus);
+    document()->setDocumentMargin(0);
 
     QFont textFont = font();
     textFont.setPointSizeF(pointSize);
