@@ -396,39 +396,48 @@ TEST_F(DashboardTest, TheFailurePageShowsTheWholeReasonUnderALongPath) {
     EXPECT_TRUE(fileBytes(path) == before);
 }
 
-// Another program holds the file at start-up: a page says so, and "Try again" opens the file
-// once it is free, with everything the dashboard watches.
+// Another program holds the file at start-up: a page says so after one wait for the lock, and
+// "Try again" opens the file once it is free, with everything the dashboard watches. The same
+// with a saved month, whose load fails on the lock, not because the month is gone.
 TEST_F(DashboardTest, AFileAnotherProgramHoldsCanBeOpenedAgainWithTryAgain) {
     const qint64 march = createPlan(2026, 3);
     screen.reset();
     db.reset();
-    FileInspector other(dbPath);
-    other.exec(u"BEGIN EXCLUSIVE;"_s);
+    for (const bool savedMonth : {false, true}) {
+        SCOPED_TRACE(savedMonth ? "saved month" : "no saved month");
+        if (savedMonth) {
+            prefs.setValue(u"selectedMonthId"_s, march);
+        }
+        FileInspector other(dbPath);
+        other.exec(u"BEGIN EXCLUSIVE;"_s);
 
-    db = std::make_unique<AppDatabase>(dbPath, std::chrono::milliseconds(100));
-    screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
-    screen->show();
-    auto* page = find<QWidget>(u"openFailurePage"_s);
-    ASSERT_TRUE(spinUntil([&] { return page->isVisible(); }));
-    EXPECT_EQ(text(u"openFailureTitle"_s), u"Another program is using the budget file."_s);
-    auto* tryAgain = find<QPushButton>(u"tryAgain"_s);
-    ASSERT_TRUE(tryAgain->isVisible());
-    EXPECT_EQ(tryAgain->accessibleName(), u"Try again"_s);
+        db = std::make_unique<AppDatabase>(dbPath, std::chrono::milliseconds(100));
+        screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
+        screen->show();
+        auto* page = find<QWidget>(u"openFailurePage"_s);
+        ASSERT_TRUE(spinUntil([&] { return page->isVisible(); }));
+        EXPECT_EQ(text(u"openFailureTitle"_s), u"Another program is using the budget file."_s);
+        auto* tryAgain = find<QPushButton>(u"tryAgain"_s);
+        ASSERT_TRUE(tryAgain->isVisible());
+        EXPECT_EQ(tryAgain->accessibleName(), u"Try again"_s);
 
-    // Still held: the page comes back.
-    QTest::mouseClick(tryAgain, Qt::LeftButton);
-    EXPECT_FALSE(page->isVisible());
-    ASSERT_TRUE(spinUntil([&] { return page->isVisible(); }));
+        // Still held: the page comes back.
+        QTest::mouseClick(tryAgain, Qt::LeftButton);
+        EXPECT_FALSE(page->isVisible());
+        ASSERT_TRUE(spinUntil([&] { return page->isVisible(); }));
 
-    other.exec(u"COMMIT;"_s);
-    QTest::mouseClick(tryAgain, Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return screen->computed().has_value(); }));
-    EXPECT_TRUE(showsMonth(march));
-    // The month list, watched from the start, arrived after all.
-    EXPECT_TRUE(spinUntil([&] {
-        auto* square = find<QWidget>(u"monthSquare%1"_s.arg(march));
-        return square != nullptr && square->isVisible();
-    }));
+        other.exec(u"COMMIT;"_s);
+        QTest::mouseClick(tryAgain, Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return screen->computed().has_value(); }));
+        EXPECT_TRUE(showsMonth(march));
+        // The month list, watched from the start, arrived after all.
+        EXPECT_TRUE(spinUntil([&] {
+            auto* square = find<QWidget>(u"monthSquare%1"_s.arg(march));
+            return square != nullptr && square->isVisible();
+        }));
+        screen.reset();
+        db.reset();
+    }
 }
 
 }  // namespace

@@ -68,6 +68,12 @@ TEST(MessageBar, AFailedWriteIsShownAtTheTopAndTheScreenReloads) {
          true,
          {},
          u"Could not save: another program is using the budget file."_s},
+        {"full disk",
+         u"PRAGMA max_page_count = 1; CREATE TEMP TRIGGER grow AFTER UPDATE ON month_plans "
+         "BEGIN INSERT INTO misc_items (month_plan_id, description, amount_cents, sort_order) "
+         "VALUES (NEW.id, hex(randomblob(50000)), 0, 0); END;"_s,
+         false, u"DROP TRIGGER temp.grow; PRAGMA max_page_count = 1000000;"_s,
+         u"Could not save: the disk is full."_s},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
