@@ -16,19 +16,21 @@ namespace {
 
 constexpr double chipFontSize = 10;
 
+InlineEditCell::Config amountCell(qint64 cents, std::function<void(qint64)> onSaved, QRgb colour) {
+    return InlineEditCell::cents(cents, std::move(onSaved), theme::amountFont(chipFontSize),
+                                 QColor::fromRgba(colour), Qt::AlignLeft);
+}
+
 }  // namespace
 
-BufferChip::BufferChip(std::function<void(qint64)> onSave, QWidget* parent)
+BufferChip::BufferChip(SaveAction onSave, QWidget* parent)
     : QWidget(parent), _onSave(std::move(onSave)) {
     setObjectName(u"bufferChip"_s);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 3, 8, 3);
     layout->setSpacing(0);
 
-    _amount = new InlineEditCell(
-        InlineEditCell::cents(0, _onSave, theme::amountFont(chipFontSize),
-                              QColor::fromRgba(theme::accentGreen), Qt::AlignLeft),
-        this);
+    _amount = new InlineEditCell(amountCell(0, {}, theme::accentGreen), this);
     _amount->setObjectName(u"bufferAmount"_s);
     _amount->setAccessibleName(u"Buffer"_s);
     layout->addWidget(_amount);
@@ -38,15 +40,17 @@ BufferChip::BufferChip(std::function<void(qint64)> onSave, QWidget* parent)
     layout->addWidget(_status);
 }
 
-void BufferChip::setAmounts(qint64 bufferCents, qint64 netBalanceCents) {
+void BufferChip::setAmounts(qint64 monthPlanId, qint64 bufferCents, qint64 netBalanceCents) {
     _ok = netBalanceCents >= bufferCents;
     const QRgb colour = _ok ? theme::accentGreen : theme::warnAmber;
     const qint64 difference = engine::satSub(netBalanceCents, bufferCents);
     _status->setText(u" BUFFER: %1 (%2%3)"_s.arg(_ok ? u"OK"_s : u"LOW"_s, _ok ? u"+"_s : QString(),
                                                  money::formatCents(difference)));
     setTextColour(_status, colour);
-    _amount->setConfig(InlineEditCell::cents(bufferCents, _onSave, theme::amountFont(chipFontSize),
-                                             QColor::fromRgba(colour), Qt::AlignLeft));
+    // The month is bound into the save: the cell keeps the action it was opened with.
+    _amount->setConfig(amountCell(
+        bufferCents, [onSave = _onSave, monthPlanId](qint64 cents) { onSave(monthPlanId, cents); },
+        colour));
     update();
 }
 

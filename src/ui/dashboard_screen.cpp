@@ -4,10 +4,12 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/month_cloner.h"
 #include "engine/month_totals.h"
 #include "ui/dashboard_parts.h"
+#include "ui/month_navigation.h"
 #include "ui/open_failure_page.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/top_bar.h"
@@ -54,7 +56,7 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
 
     _failurePage = new OpenFailurePage([this] {
         _pages->setCurrentWidget(_spinnerPage);
-        _initCurrentMonth();
+        _initCurrentMonth(_choiceCount, std::nullopt);
     });
     _pages->addWidget(_failurePage);
 
@@ -65,11 +67,9 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
 
     // The window reports a failed write; the screen shows again what the file really holds.
     connect(&_db, &AppDatabase::writeFailed, this, [this] { refresh(); });
-    _monthDao.watchAllMonths(this, [this](const QList<MonthListEntry>& months) {
-        _months = months;
-        refresh();
-    });
-    _initCurrentMonth();
+    _monthDao.watchAllMonths(this,
+                             [this](const QList<MonthListEntry>& months) { _onMonths(months); });
+    _initCurrentMonth(_choiceCount, std::nullopt);
 }
 
 QWidget* DashboardScreen::_buildContent(const Clock& clock) {
@@ -78,12 +78,13 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);
     const auto refreshAction = [this] { refresh(); };
-    _topBar = new TopBar(_monthDao, clock,
-                         {.onSwitchMonth = [this](qint64 id) { switchMonth(id); },
-                          .onCloneMonth = [this] { cloneToNextMonth(); },
-                          .onDeleteMonth = [this](qint64 id) { deleteMonth(id); },
-                          .onOpenSettings = [this] { _openSettings(); },
-                          .onDataChanged = refreshAction});
+    _topBar = new TopBar(
+        _monthDao, clock,
+        {.onSwitchMonth = [this](qint64 id) { switchMonth(id); },
+         .onCloneMonth = [this](const MonthListEntry& source) { cloneToNextMonth(source); },
+         .onDeleteMonth = [this](qint64 id) { deleteMonth(id); },
+         .onOpenSettings = [this] { _openSettings(); },
+         .onDataChanged = refreshAction});
     content->addWidget(_topBar);
 
     // The ledger keeps to the top left of its side, the cards scroll on the other: 6 to 4.
@@ -121,83 +122,116 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
     return page;
 }
 
-void DashboardScreen::_initCurrentMonth() {
+void DashboardScreen::_initCurrentMonth(quint64 choice, std::optional<qint64> replacing) {
     const QVariant saved = _prefs.value(selectedMonthKey);
     bool ok = false;
     const qint64 savedId = saved.toLongLong(&ok);
     if (!saved.isValid() || !ok) {
-        _useTodaysMonth();
+        _useTodaysMonth(choice, replacing);
         return;
     }
-    // The load only proves that the saved month still exists; a file another program holds
-    // says nothing about that.
+    // The load proves that the saved month still exists, and its data are the first shown; a
+    // file another program holds says nothing about that.
     _monthDao.loadMonthData(savedId)
-        .then(this, [this, savedId](const MonthData&) { _showMonth(savedId); })
-        .onFailed(this, [this](const std::exception& error) {
+        .then(this,
+              [this, savedId, choice, replacing](const MonthData& data) {
+                  if (_mayChoose(choice, replacing)) {
+                      _showMonth(savedId, data);
+                  }
+              })
+        .onFailed(this, [this, choice, replacing](const std::exception& error) {
             if (failureCause(error) == FailureCause::locked) {
                 _showFailure(error);
-            } else {
-                _useTodaysMonth();
+            } else if (_mayChoose(choice, replacing)) {
+                _useTodaysMonth(choice, replacing);
             }
         });
 }
 
-void DashboardScreen::_useTodaysMonth() {
+void DashboardScreen::_useTodaysMonth(quint64 choice, std::optional<qint64> replacing) {
     _monthDao.getOrCreateCurrentMonth()
         .then(this,
-              [this](const MonthPlan& plan) {
-                  _showMonth(plan.id);
-                  _saveSelectedMonth(plan.id);
+              [this, choice, replacing](const MonthPlan& plan) {
+                  if (_mayChoose(choice, replacing)) {
+                      _showMonth(plan.id);
+                      _saveSelectedMonth(plan.id);
+                  }
               })
         .onFailed(this, [this](const std::exception& error) { _showFailure(error); });
 }
 
+bool DashboardScreen::_mayChoose(quint64 choice, std::optional<qint64> replacing) const {
+    return choice == _choiceCount || _currentMonthId == replacing;
+}
+
 void DashboardScreen::switchMonth(qint64 monthPlanId) {
+    ++_choiceCount;
     _showMonth(monthPlanId);
     _saveSelectedMonth(monthPlanId);
 }
 
-void DashboardScreen::cloneToNextMonth() {
-    if (!_currentMonthId) {
-        return;
-    }
-    const qint64 sourceId = *_currentMonthId;
-    _monthDao.loadMonthData(sourceId).then(this, [this, sourceId](const MonthData& data) {
-        const qint64 nextMonth = data.plan.month == 12 ? 1 : data.plan.month + 1;
-        const qint64 nextYear = data.plan.month == 12 ? data.plan.year + 1 : data.plan.year;
-        _monthDao.getMonth(nextYear, nextMonth)
-            .then(this, [this, sourceId, nextMonth,
-                         nextYear](const std::optional<MonthPlan>& existing) {
-                if (existing) {
-                    _showMonth(existing->id);
-                    return;
-                }
-                cloneMonth(_db, sourceId, nextMonth, nextYear).then(this, [this](qint64 newId) {
-                    _showMonth(newId);
-                    _saveSelectedMonth(newId);
-                });
-            });
-    });
+void DashboardScreen::cloneToNextMonth(const MonthListEntry& source) {
+    const quint64 choice = ++_choiceCount;
+    const CalendarMonth next = monthAfter(source);
+    // A failed step leaves the month on screen, which still exists, and reloads it.
+    const auto stay = [this] { refresh(); };
+    _monthDao.getMonth(next.year, next.month)
+        .then(this,
+              [this, source, next, choice, stay](const std::optional<MonthPlan>& existing) {
+                  if (existing) {
+                      if (choice == _choiceCount) {
+                          _showMonth(existing->id);
+                      }
+                      return;
+                  }
+                  cloneMonth(_db, source.id, next.month, next.year)
+                      .then(this,
+                            [this, choice](qint64 newId) {
+                                if (choice == _choiceCount) {
+                                    _showMonth(newId);
+                                    _saveSelectedMonth(newId);
+                                }
+                            })
+                      .onFailed(this, stay);
+              })
+        .onFailed(this, stay);
 }
 
 void DashboardScreen::deleteMonth(qint64 monthPlanId) {
-    std::optional<qint64> next;
-    const auto position =
-        std::find_if(_months.cbegin(), _months.cend(),
-                     [&](const MonthListEntry& m) { return m.id == monthPlanId; });
-    const auto index = position - _months.cbegin();
-    if (index >= 1 && position != _months.cend()) {
-        next = _months[index - 1].id;
-    } else if (_months.size() >= 2) {
-        next = _months.first().id;
+    const quint64 choice = ++_choiceCount;
+    const std::optional<qint64> next = monthToShowAfterDeleting(_months, monthPlanId);
+    _monthDao.deleteMonth(monthPlanId)
+        .then(this,
+              [this, monthPlanId, next, choice] { _leaveDeletedMonth(monthPlanId, next, choice); })
+        .onFailed(this, [this, monthPlanId, next, choice] {
+            if (!_mayChoose(choice, monthPlanId)) {
+                return;
+            }
+            // The steps are no transaction: the month stays on screen only while its plan is
+            // left, and is then shown as the failure left it.
+            _monthDao.loadMonthData(monthPlanId)
+                .then(this,
+                      [this, monthPlanId, choice](const MonthData& data) {
+                          if (_mayChoose(choice, monthPlanId)) {
+                              _showMonth(monthPlanId, data);
+                          }
+                      })
+                .onFailed(this, [this, monthPlanId, next, choice] {
+                    _leaveDeletedMonth(monthPlanId, next, choice);
+                });
+        });
+}
+
+void DashboardScreen::_leaveDeletedMonth(qint64 deletedId, std::optional<qint64> next,
+                                         quint64 choice) {
+    if (!_mayChoose(choice, deletedId)) {
+        return;  // the user is on another month, which still exists
     }
-    _monthDao.deleteMonth(monthPlanId).then(this, [this, monthPlanId, next] {
-        if (next && *next != monthPlanId) {
-            _showMonth(*next);
-        } else {
-            _initCurrentMonth();
-        }
-    });
+    if (next && *next != deletedId) {
+        _showMonth(*next);
+    } else {
+        _initCurrentMonth(choice, deletedId);
+    }
 }
 
 void DashboardScreen::_openSettings() {
@@ -206,21 +240,59 @@ void DashboardScreen::_openSettings() {
     }
 }
 
-void DashboardScreen::_showMonth(qint64 monthPlanId) {
+void DashboardScreen::_showMonth(qint64 monthPlanId, std::optional<MonthData> loaded) {
     const bool changed = _currentMonthId != monthPlanId;
     _currentMonthId = monthPlanId;
     _loading = false;
     if (changed) {
-        // The rules of the new month replace the old ones; until they arrive the list is empty.
-        delete _rulesWatch;
-        _rules.clear();
-        _rulesWatch = _settingsDao.watchPaymentRules(monthPlanId, this,
-                                                     [this](const QList<PaymentRule>& rules) {
-                                                         _rules = rules;
-                                                         refresh();
-                                                     });
+        _data.reset();
+        _watchRules(monthPlanId);
     }
-    refresh();
+    if (loaded) {
+        // Newer than any load still on its way.
+        ++_loadNumber;
+        _loadInFlight = false;
+        _reloadWanted = false;
+        _data = std::move(loaded);
+        _render();
+    } else if (changed) {
+        _startLoad();
+    } else {
+        refresh();
+    }
+}
+
+void DashboardScreen::_watchRules(qint64 monthPlanId) {
+    // The rules of the new month replace the old ones; nothing is computed before they arrive.
+    delete _rulesWatch;
+    _rules.clear();
+    _rulesArrived = false;
+    _rulesWatch = _settingsDao.watchPaymentRules(
+        monthPlanId, this, [this](const QList<PaymentRule>& rules) { _onRules(rules); });
+}
+
+void DashboardScreen::_onMonths(const QList<MonthListEntry>& months) {
+    const bool sameMonths = _monthsArrived && months == _months;
+    _months = months;
+    _monthsArrived = true;
+    _render();
+    // The list delivers again after every write to a plan. The same months again mean that a
+    // plan's own values changed (buffer, opening balance, eating-out budget): the shown month
+    // is loaded again. A month started or deleted leaves the shown one as it was.
+    if (sameMonths) {
+        refresh();
+    }
+}
+
+void DashboardScreen::_onRules(const QList<PaymentRule>& rules) {
+    // The watch delivers again after a write to any month's rules. The rules are no part of the
+    // loaded data: a change of this month's is recomputed from the data at hand.
+    if (_rulesArrived && rules == _rules) {
+        return;
+    }
+    _rules = rules;
+    _rulesArrived = true;
+    _render();
 }
 
 void DashboardScreen::_saveSelectedMonth(qint64 monthPlanId) {
@@ -231,23 +303,50 @@ void DashboardScreen::refresh() {
     if (_loading || !_currentMonthId) {
         return;
     }
+    if (_loadInFlight) {
+        _reloadWanted = true;
+        return;
+    }
+    _startLoad();
+}
+
+void DashboardScreen::_startLoad() {
     const quint64 number = ++_loadNumber;
+    _loadInFlight = true;
+    _reloadWanted = false;
     _monthDao.loadMonthData(*_currentMonthId)
         .then(this,
               [this, number](const MonthData& data) {
-                  if (number == _loadNumber) {
-                      _apply(data);
+                  if (number != _loadNumber) {
+                      return;
+                  }
+                  _loadInFlight = false;
+                  _data = data;
+                  _render();
+                  // Requests that arrived while this load was on its way may need newer data:
+                  // one more load serves them all.
+                  if (_reloadWanted) {
+                      _startLoad();
                   }
               })
         .onFailed(this, [this, number](const std::exception& error) {
+            if (number != _loadNumber) {
+                return;
+            }
+            _loadInFlight = false;
             // A month that never loaded would leave the spinner turning forever.
-            if (number == _loadNumber) {
-                _showFailure(error);
+            _showFailure(error);
+            if (_reloadWanted) {
+                _startLoad();
             }
         });
 }
 
-void DashboardScreen::_apply(const MonthData& data) {
+void DashboardScreen::_render() {
+    if (!_data || !_rulesArrived) {
+        return;
+    }
+    const MonthData& data = *_data;
     _computed = engine::assembleMonth(data, _rules);
     const engine::ComputedMonth& computed = *_computed;
 

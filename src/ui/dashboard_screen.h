@@ -36,13 +36,16 @@ public:
     const std::optional<engine::ComputedMonth>& computed() const { return _computed; }
     qint64 netBalanceCents() const { return _netBalanceCents; }
 
-    // Reloads and recomputes the shown month; every part calls it after a write.
+    // Reloads and recomputes the shown month; every part calls it after a write. While a load
+    // is on its way, the requests that arrive join into one more load after it.
     void refresh();
 
-    // The month operations of the top bar. Cloning starts the month after the shown one, or
-    // only switches to it when it exists; deleting falls back to the month before it.
+    // The month operations of the top bar. Cloning starts the month after `source`, or only
+    // switches to it when it exists; deleting falls back to the month before it. The result
+    // of a clone or delete changes the month shown only if the user has chosen no other month
+    // since (or the month shown is the one deleted).
     void switchMonth(qint64 monthPlanId);
-    void cloneToNextMonth();
+    void cloneToNextMonth(const MonthListEntry& source);
     void deleteMonth(qint64 monthPlanId);
 
 Q_SIGNALS:
@@ -51,13 +54,22 @@ Q_SIGNALS:
 
 private:
     QWidget* _buildContent(const Clock& clock);
-    void _initCurrentMonth();
-    void _useTodaysMonth();
+    // `choice` is the user's choice count when the operation began; `replacing` the month it
+    // moves away from, if any.
+    void _initCurrentMonth(quint64 choice, std::optional<qint64> replacing);
+    void _useTodaysMonth(quint64 choice, std::optional<qint64> replacing);
+    bool _mayChoose(quint64 choice, std::optional<qint64> replacing) const;
+    void _leaveDeletedMonth(qint64 deletedId, std::optional<qint64> next, quint64 choice);
     void _openSettings();
 
-    void _showMonth(qint64 monthPlanId);
+    // Shows the month: with data that were just loaded for it, or by loading them.
+    void _showMonth(qint64 monthPlanId, std::optional<MonthData> loaded = std::nullopt);
+    void _watchRules(qint64 monthPlanId);
+    void _onMonths(const QList<MonthListEntry>& months);
+    void _onRules(const QList<PaymentRule>& rules);
+    void _startLoad();
     void _saveSelectedMonth(qint64 monthPlanId);
-    void _apply(const MonthData& data);
+    void _render();
     void _showFailure(const std::exception& error);
 
     AppDatabase& _db;
@@ -67,11 +79,20 @@ private:
 
     std::optional<qint64> _currentMonthId;
     bool _loading = true;
+    // Counts the user's choices of a month, so that an operation finishing late can tell that
+    // the user has moved on.
+    quint64 _choiceCount = 0;
     QList<MonthListEntry> _months;
+    bool _monthsArrived = false;
     QList<PaymentRule> _rules;
+    bool _rulesArrived = false;
     QObject* _rulesWatch = nullptr;
+    // The newest data loaded for the shown month.
+    std::optional<MonthData> _data;
     // Each load gets a number; only the newest one may reach the screen.
     quint64 _loadNumber = 0;
+    bool _loadInFlight = false;
+    bool _reloadWanted = false;
     std::optional<engine::ComputedMonth> _computed;
     qint64 _netBalanceCents = 0;
 

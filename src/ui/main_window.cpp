@@ -3,10 +3,30 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "database/app_database.h"
 #include "ui/failure_text.h"
 #include "ui/message_bar.h"
+
+namespace {
+
+// The available area of every screen, the primary one first.
+QList<QRect> availableScreenAreas() {
+    QList<QRect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr) {
+        areas.append(primary->availableGeometry());
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary) {
+            areas.append(screen->availableGeometry());
+        }
+    }
+    return areas;
+}
+
+}  // namespace
 
 MainWindow::MainWindow(QSettings& prefs, QWidget* home, QWidget* parent)
     : QMainWindow(parent), _prefs(prefs) {
@@ -28,15 +48,21 @@ void MainWindow::reportWriteFailures(const AppDatabase& db) {
             });
 }
 
-void MainWindow::showWith(const WindowOptions& options) {
-    setWindowTitle(options.title);
-    setMinimumSize(options.minimumSize);
+void MainWindow::showWith(const WindowOptions& stored) {
+    setWindowTitle(stored.title);
+    setMinimumSize(stored.minimumSize);
+    // With the platform window created, the frame it adds around the content is known on the
+    // platforms that tell it before the window is mapped.
+    winId();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const WindowOptions options = fitToScreens(stored, availableScreenAreas(), frame);
+
     resize(options.size);
     if (options.center) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(0, 0), options.size);
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
+            QRect frameRect(QPoint(0, 0), options.size.grownBy(frame));
+            frameRect.moveCenter(screen->availableGeometry().center());
+            move(frameRect.topLeft());
         }
     } else if (options.position) {
         move(*options.position);
@@ -45,6 +71,10 @@ void MainWindow::showWith(const WindowOptions& options) {
     activateWindow();
     raise();
     _shown = true;
+    if (options.corrected) {
+        // The values that failed are not read again at the next start.
+        _saveWindowGeometry();
+    }
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {

@@ -17,8 +17,9 @@ class MainWindow : public QMainWindow {
 public:
     MainWindow(QSettings& prefs, QWidget* home, QWidget* parent = nullptr);
 
-    // Sizes, centres or moves the window as the options say, then shows and focuses it.
-    void showWith(const WindowOptions& options);
+    // Fits the stored options to the screens, sizes, centres or moves the window as they say,
+    // then shows and focuses it. Corrected options are written back at once.
+    void showWith(const WindowOptions& stored);
 
     // Every failed write of `db` is shown in the message bar from now on.
     void reportWriteFailures(const AppDatabase& db);

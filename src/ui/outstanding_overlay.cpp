@@ -12,6 +12,7 @@
 
 #include "money/money_format.h"
 #include "ui/theme.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
@@ -66,17 +67,20 @@ QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
 
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
+    // Name and subtitle share the width the chips leave; the name has the first claim.
     auto* names = new QHBoxLayout;
     names->setSpacing(6);
-    names->addWidget(makeLabel(bill.name, theme::textPrimary, 10, row));
+    auto* name = new ElidedLabel(bill.name, row);
+    name->setObjectName(u"outstandingName"_s);
+    names->addWidget(styleLabel(name, theme::textPrimary, 10));
     if (bill.subtitle) {
-        QLabel* subtitle = makeLabel(*bill.subtitle, theme::textDim, 9, row);
+        auto* subtitle = new ElidedLabel(*bill.subtitle, row);
+        subtitle->setObjectName(u"outstandingSubtitle"_s);
+        styleLabel(subtitle, theme::textDim, 9);
         QFont italic = subtitle->font();
         italic.setItalic(true);
         subtitle->setFont(italic);
-        subtitle->setMinimumWidth(0);
         subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        subtitle->setText(subtitle->fontMetrics().elidedText(*bill.subtitle, Qt::ElideRight, 120));
         names->addWidget(subtitle, 1);
     } else {
         names->addStretch(1);
@@ -131,7 +135,7 @@ void TypeChip::paintEvent(QPaintEvent*) {
         painter.setBrush(theme::withOpacity(theme::warnAmber, 0.15));
     } else {
         painter.setPen(
-            QPen(QColor::fromRgba(hasFocus() ? theme::textPrimary : theme::borderGrey), 1));
+            QPen(QColor::fromRgba(showsFocusRing() ? theme::textPrimary : theme::borderGrey), 1));
         painter.setBrush(Qt::NoBrush);
     }
     painter.drawRoundedRect(box, 4, 4);
@@ -196,13 +200,19 @@ OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,
 }
 
 void OutstandingOverlay::dismiss() {
-    const QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = QApplication::focusWidget();
     const bool focusInside = focus == this || isAncestorOf(focus);
     parentWidget()->removeEventFilter(this);
-    hide();
-    if (focusInside && _previousFocus) {
-        _previousFocus->setFocus();
+    // Focus goes back before the overlay hides: hiding a focused widget would hand focus to
+    // the next control of the window, which would then show a focus ring nobody asked for.
+    if (focusInside) {
+        if (_previousFocus) {
+            _previousFocus->setFocus();
+        } else {
+            focus->clearFocus();
+        }
     }
+    hide();
     deleteLater();
 }
 

@@ -11,30 +11,27 @@
 #include "money/money_format.h"
 #include "ui/buffer_chip.h"
 #include "ui/month_names.h"
+#include "ui/month_navigation.h"
 #include "ui/month_square.h"
 #include "ui/outstanding_block.h"
 #include "ui/outstanding_overlay.h"
 #include "ui/theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/labels.h"
+#include "ui/year_arrow.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int monthsPerGridRow = 4;
-
-QList<MonthListEntry> monthsOfYear(const QList<MonthListEntry>& months, qint64 year) {
-    QList<MonthListEntry> result;
-    for (const MonthListEntry& month : months) {
-        if (month.year == year) {
-            result.append(month);
-        }
-    }
-    return result;
-}
+constexpr int gapBeforeOutstanding = 40;
 
 }  // namespace
+
+MonthListEntry TopBar::_shownEntry() const {
+    return {_inputs.plan.id, _inputs.plan.year, _inputs.plan.month};
+}
 
 TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* parent)
     : QWidget(parent),
@@ -53,23 +50,41 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* p
     _netBalance = makeAmountLabel(theme::accentGreen, 22, this, QFont::Bold);
     _netBalance->setObjectName(u"netBalance"_s);
     balanceColumn->addWidget(_netBalance);
-    _bufferChip = new BufferChip([this](qint64 cents) { _saveBuffer(cents); }, this);
+    _bufferChip = new BufferChip(
+        [this](qint64 monthPlanId, qint64 cents) { _saveBuffer(monthPlanId, cents); }, this);
     balanceColumn->addWidget(_bufferChip, 0, Qt::AlignLeft);
     layout->addLayout(balanceColumn);
 
-    layout->addSpacing(40);
-    _outstanding = new OutstandingBlock([this] { _showOutstandingOverlay(); }, this);
-    layout->addWidget(_outstanding, 0, Qt::AlignVCenter);
+    // The gap before the block shows and hides with it.
+    _outstandingSlot = new QWidget(this);
+    auto* slotLayout = new QHBoxLayout(_outstandingSlot);
+    slotLayout->setContentsMargins(gapBeforeOutstanding, 0, 0, 0);
+    _outstanding = new OutstandingBlock([this] { _showOutstandingOverlay(); }, _outstandingSlot);
+    slotLayout->addWidget(_outstanding);
+    layout->addWidget(_outstandingSlot, 0, Qt::AlignVCenter);
     layout->addStretch(1);
 
     _monthTitle = makeLabel({}, theme::textPrimary, 18, this, QFont::DemiBold);
     _monthTitle->setObjectName(u"monthTitle"_s);
     layout->addWidget(_monthTitle, 0, Qt::AlignVCenter);
-    layout->addSpacing(8);
+    layout->addSpacing(4);
+    _previousYear = new YearArrow(YearArrow::Direction::Previous, this);
+    layout->addWidget(_previousYear, 0, Qt::AlignVCenter);
     _yearLabel = makeLabel({}, theme::textLabel, 18, this);
     _yearLabel->setObjectName(u"yearLabel"_s);
     layout->addWidget(_yearLabel, 0, Qt::AlignVCenter);
-    layout->addSpacing(20);
+    _nextYear = new YearArrow(YearArrow::Direction::Next, this);
+    layout->addWidget(_nextYear, 0, Qt::AlignVCenter);
+    layout->addSpacing(16);
+    const auto goTo = [this](const std::optional<MonthListEntry>& month) {
+        if (month && _actions.onSwitchMonth) {
+            _actions.onSwitchMonth(month->id);
+        }
+    };
+    _previousYear->setOnTap(
+        [this, goTo] { goTo(latestMonthBeforeYear(_inputs.months, _inputs.plan.year)); });
+    _nextYear->setOnTap(
+        [this, goTo] { goTo(earliestMonthAfterYear(_inputs.months, _inputs.plan.year)); });
 
     _grid = new QGridLayout;
     _grid->setSpacing(4);
@@ -129,15 +144,21 @@ void TopBar::setInputs(const TopBarInputs& inputs) {
     setTextColour(_netBalance, inputs.netBalanceCents < 0 ? theme::alertRed : theme::accentGreen);
 
     _bufferChip->setVisible(inputs.bufferCents > 0);
-    _bufferChip->setAmounts(inputs.bufferCents, inputs.netBalanceCents);
+    _bufferChip->setAmounts(inputs.plan.id, inputs.bufferCents, inputs.netBalanceCents);
 
     const auto totals = outstandingTotals(inputs.bills);
-    _outstanding->setVisible(!outstandingBills(inputs.bills).isEmpty());
+    _outstandingSlot->setVisible(!outstandingBills(inputs.bills).isEmpty());
     _outstanding->setTotals(totals);
 
     _monthTitle->setText(fullMonthName(inputs.plan.month));
     _yearLabel->setText(QString::number(inputs.plan.year));
+    _showYearArrows();
     _buildMonthGrid();
+}
+
+void TopBar::_showYearArrows() {
+    _previousYear->setVisible(latestMonthBeforeYear(_inputs.months, _inputs.plan.year).has_value());
+    _nextYear->setVisible(earliestMonthAfterYear(_inputs.months, _inputs.plan.year).has_value());
 }
 
 void TopBar::_buildMonthGrid() {
@@ -182,12 +203,10 @@ void TopBar::_buildMonthGrid() {
         ++place;
     }
 
-    const qint64 last = months.isEmpty() ? 0 : months.last().month;
-    bool nextExists = false;
-    for (const MonthListEntry& month : months) {
-        nextExists = nextExists || month.month == last + 1;
-    }
-    const bool showAdd = last < 12 && !nextExists;
+    // The add square follows the last month of the year, December included, as long as the
+    // month after it is still to be started.
+    const MonthListEntry last = months.isEmpty() ? _shownEntry() : months.last();
+    const bool showAdd = !findMonth(_inputs.months, monthAfter(last)).has_value();
     if (showAdd) {
         _grid->addWidget(_addSquare, place / monthsPerGridRow, place % monthsPerGridRow);
     }
@@ -200,15 +219,17 @@ bool TopBar::_isFutureMonth(const MonthListEntry& month) const {
 }
 
 void TopBar::_confirmClone() {
+    // The month named is the one confirming starts: the month after the last of the year,
+    // cloned from that last month.
     const QList<MonthListEntry> months = monthsOfYear(_inputs.months, _inputs.plan.year);
-    const qint64 last = months.isEmpty() ? _inputs.plan.month : months.last().month;
-    const qint64 next = last % 12 + 1;
-    auto* dialog = new ConfirmDialog(u"Ready to start planning %1?"_s.arg(fullMonthName(next)), {},
-                                     u"Yes"_s, theme::accentGreen, window());
+    const MonthListEntry source = months.isEmpty() ? _shownEntry() : months.last();
+    auto* dialog = new ConfirmDialog(
+        u"Ready to start planning %1?"_s.arg(fullMonthName(monthAfter(source).month)), {}, u"Yes"_s,
+        theme::accentGreen, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this] {
+    connect(dialog, &QDialog::accepted, this, [this, source] {
         if (_actions.onCloneMonth) {
-            _actions.onCloneMonth();
+            _actions.onCloneMonth(source);
         }
     });
     dialog->open();
@@ -236,10 +257,10 @@ void TopBar::_showOutstandingOverlay() {
     });
 }
 
-void TopBar::_saveBuffer(qint64 cents) {
+void TopBar::_saveBuffer(qint64 monthPlanId, qint64 cents) {
     MonthPlansCompanion change;
     change.bufferAmountCents = std::max<qint64>(cents, 0);
-    _monthDao.updateMonthPlan(_inputs.plan.id, change).then(this, [this](qint64) {
+    _monthDao.updateMonthPlan(monthPlanId, change).then(this, [this](qint64) {
         if (_actions.onDataChanged) {
             _actions.onDataChanged();
         }

@@ -18,6 +18,7 @@ class InlineEditCell;
 class MonthSquare;
 class BufferChip;
 class OutstandingBlock;
+class YearArrow;
 
 // What the dashboard hands the top bar on every reload.
 struct TopBarInputs {
@@ -33,14 +34,16 @@ struct TopBarInputs {
 // The dashboard's operations that the top bar triggers.
 struct TopBarActions {
     std::function<void(qint64 monthPlanId)> onSwitchMonth;
-    std::function<void()> onCloneMonth;
+    // Start the month after `source`, the last month of the shown year.
+    std::function<void(const MonthListEntry& source)> onCloneMonth;
     std::function<void(qint64 monthPlanId)> onDeleteMonth;
     std::function<void()> onOpenSettings;
     std::function<void()> onDataChanged;
 };
 
 // The strip across the top of the dashboard: net balance, buffer status, outstanding totals,
-// the month title, the month grid and the settings button.
+// the month title with arrows to the nearest month of an earlier or later year, the month grid
+// and the settings button.
 class TopBar : public QWidget {
     Q_OBJECT
 
@@ -60,12 +63,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The shown month as an entry of the month list.
+    MonthListEntry _shownEntry() const;
     void _buildMonthGrid();
+    void _showYearArrows();
     bool _isFutureMonth(const MonthListEntry& month) const;
     void _confirmClone();
     void _confirmDelete(const MonthListEntry& month);
     void _showOutstandingOverlay();
-    void _saveBuffer(qint64 cents);
+    void _saveBuffer(qint64 monthPlanId, qint64 cents);
 
     MonthDao _monthDao;
     Clock _clock;
@@ -74,9 +80,12 @@ private:
 
     QLabel* _netBalance = nullptr;
     BufferChip* _bufferChip = nullptr;
+    QWidget* _outstandingSlot = nullptr;
     OutstandingBlock* _outstanding = nullptr;
     QLabel* _monthTitle = nullptr;
+    YearArrow* _previousYear = nullptr;
     QLabel* _yearLabel = nullptr;
+    YearArrow* _nextYear = nullptr;
     QGridLayout* _grid = nullptr;
     QHash<qint64, MonthSquare*> _monthSquares;
     MonthSquare* _addSquare = nullptr;

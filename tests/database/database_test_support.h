@@ -14,7 +14,9 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -186,4 +188,36 @@ private:
     std::mutex _mutex;
     QStringList _entries;
     QStringList _texts;
+};
+
+// Holds the worker at a job of its own from construction until release(), so that the jobs
+// queued meanwhile run, and their results arrive, only after what the test does in between.
+class WorkerGate {
+public:
+    explicit WorkerGate(AppDatabase& db) {
+        db.run([state = _state](SQLite::Database&) {
+            std::unique_lock lock(state->mutex);
+            state->wake.wait(lock, [&] { return state->open; });
+        });
+    }
+
+    ~WorkerGate() { release(); }
+    WorkerGate(const WorkerGate&) = delete;
+    WorkerGate& operator=(const WorkerGate&) = delete;
+
+    void release() {
+        {
+            std::lock_guard lock(_state->mutex);
+            _state->open = true;
+        }
+        _state->wake.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool open = false;
+    };
+    std::shared_ptr<State> _state = std::make_shared<State>();
 };

@@ -86,10 +86,11 @@ protected:
         return spinUntil([&] { return cell->editor()->hasFocus(); });
     }
 
+    // Declared first, so that a cell still open when the window goes saves into a live log.
+    std::vector<QString> _log;
     std::unique_ptr<QWidget> _window;
     QVBoxLayout* _layout = nullptr;
     QLabel* _outside = nullptr;
-    std::vector<QString> _log;
 };
 
 TEST_F(HoverControlsTest, ARowIsActiveWhilePointedAtOrWhileFocusIsInside) {

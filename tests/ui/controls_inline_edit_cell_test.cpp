@@ -101,12 +101,13 @@ protected:
         return image.pixel(image.width() / 2, 0);
     }
 
+    // Declared first, so that a cell still open when the window goes saves into live lists.
+    std::vector<QString> _saved;
+    std::vector<qint64> _savedCents;
     std::unique_ptr<QWidget> _window;
     QVBoxLayout* _layout = nullptr;
     QLineEdit* _other = nullptr;
     QLabel* _background = nullptr;
-    std::vector<QString> _saved;
-    std::vector<qint64> _savedCents;
 };
 
 TEST_F(InlineEditCellTest, ClickOpensTheEditorWithAllTextSelectedAndTypingReplacesIt) {
@@ -229,6 +230,9 @@ TEST_F(InlineEditCellTest, EveryWayOfLeavingTheEditorSavesOnce) {
     QWidget::setTabOrder(_other, cell);
     QWidget::setTabOrder(cell, cell->editor());
     QWidget::setTabOrder(cell->editor(), after);
+    QWidget elsewhere;
+    elsewhere.setObjectName(u"elsewhere"_s);
+    elsewhere.show();
     ASSERT_TRUE(showWindow());
 
     struct Way {
@@ -241,10 +245,17 @@ TEST_F(InlineEditCellTest, EveryWayOfLeavingTheEditorSavesOnce) {
         {"Tab", [] { press(Qt::Key_Tab); }, after},
         {"Shift+Tab", [] { press(Qt::Key_Backtab, Qt::ShiftModifier); }, _other},
         {"click a label", [&] { QTest::mouseClick(_background, Qt::LeftButton); }, nullptr},
+        {"another window of the program", [&] { QApplication::setActiveWindow(&elsewhere); },
+         nullptr},
+        {"another program", [] { QApplication::setActiveWindow(nullptr); }, nullptr},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         _saved.clear();
+        if (!_window->isActiveWindow()) {
+            QApplication::setActiveWindow(_window.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
+        }
         ASSERT_TRUE(open(cell));
         type(u" Mortgage "_s);
         way.leave();
@@ -391,6 +402,33 @@ TEST_F(InlineEditCellTest, NewTextsNeverTouchTypingAndShowOnceTheEditEnds) {
     EXPECT_EQ(cell->shownText(), u"$77.00"_s);
     ASSERT_TRUE(open(cell));
     EXPECT_EQ(cell->editor()->selectedText(), u"77.00"_s);
+}
+
+TEST_F(InlineEditCellTest, AnEditIsSavedThroughTheActionItWasOpenedWith) {
+    std::vector<QString> openedFor;
+    std::vector<QString> replacedBy;
+    InlineEditCell::Config first = general(u"Rent"_s, u"Rent"_s);
+    first.onSave = [&](const QString& text) { openedFor.push_back(text); };
+    InlineEditCell* cell = addCell(first);
+    ASSERT_TRUE(showWindow());
+
+    ASSERT_TRUE(open(cell));
+    type(u"Mortgage"_s);
+    // The screen moves on to other data while the edit is open.
+    InlineEditCell::Config second = general(u"Phone"_s, u"Phone"_s);
+    second.onSave = [&](const QString& text) { replacedBy.push_back(text); };
+    cell->setConfig(second);
+    press(Qt::Key_Return);
+    EXPECT_EQ(openedFor, std::vector<QString>{u"Mortgage"_s});
+    EXPECT_TRUE(replacedBy.empty());
+
+    // The next edit is opened with the new action.
+    ASSERT_TRUE(open(cell));
+    EXPECT_EQ(cell->editor()->text(), u"Phone"_s);
+    type(u"Internet"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(openedFor.size(), 1u);
+    EXPECT_EQ(replacedBy, std::vector<QString>{u"Internet"_s});
 }
 
 TEST_F(InlineEditCellTest, AmountCellsFormatTheirCentsAndHintADecimalKeyboard) {

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,77 +12,17 @@
 #include <chrono>
 #include <memory>
 
-#include "database/app_database.h"
-#include "database/database_test_support.h"
-#include "database/month_dao.h"
-#include "database/settings_dao.h"
-#include "database/statements.h"
-#include "database/tables.h"
-#include "support/test_support.h"
+#include "dashboard_fixture.h"
 #include "ui/buffer_chip.h"
 #include "ui/controls/inline_edit_cell.h"
-#include "ui/dashboard_screen.h"
-#include "ui/month_square.h"
+#include "ui/controls/tap_button.h"
 #include "ui/outstanding_overlay.h"
 #include "ui/theme.h"
-#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/elided_label.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A dashboard over a real database file in a temporary folder, with "today" pinned.
-class DashboardTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString dbPath = dir.filePath(u"tally_nest.sqlite"_s);
-    QSettings prefs{dir.filePath(u"tally-nest.conf"_s), QSettings::IniFormat};
-    QDate today{2026, 3, 15};
-    Clock clock = [this] { return QDateTime(today, QTime(10, 30)); };
-    std::unique_ptr<AppDatabase> db = std::make_unique<AppDatabase>(dbPath);
-    MonthDao months{*db, clock};
-    std::unique_ptr<DashboardScreen> screen;
-
-    qint64 createPlan(qint64 year, qint64 month) { return insertPlan(*db, year, month); }
-
-    // Starts the dashboard and waits until it shows a month.
-    void start() {
-        screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
-        screen->resize(1280, 800);
-        screen->show();
-        ASSERT_TRUE(spinUntil([&] { return screen->computed().has_value(); }));
-    }
-
-    // Waits until the dashboard shows the given month with data as it is now in the file.
-    bool showsMonth(qint64 id) {
-        return spinUntil([&] {
-            return screen->currentMonthId() == id && screen->computed() &&
-                   screen->computed()->data.plan.id == id;
-        });
-    }
-
-    template <typename W>
-    W* find(const QString& name) {
-        return screen->findChild<W*>(name);
-    }
-
-    QString text(const QString& labelName) { return find<QLabel>(labelName)->text(); }
-
-    // Clicks the confirming button of the dialog that is open, and says what it asked.
-    QString confirmOpenDialog() {
-        ConfirmDialog* dialog = nullptr;
-        EXPECT_TRUE(spinUntil([&] {
-            dialog = qobject_cast<ConfirmDialog*>(QApplication::activeModalWidget());
-            return dialog != nullptr;
-        }));
-        if (dialog == nullptr) {
-            return {};
-        }
-        const QString title = dialog->windowTitle();
-        QTest::mouseClick(dialog->findChild<QWidget*>(u"confirmYes"_s), Qt::LeftButton);
-        return title;
-    }
-};
 
 TEST_F(DashboardTest, FirstStartCreatesAndRemembersTheMonthOfToday) {
     start();
@@ -136,7 +75,7 @@ TEST_F(DashboardTest, CloningFromDecemberStartsJanuaryOfTheNextYear) {
     today = QDate(2026, 12, 2);
     start();
     const qint64 december = *screen->currentMonthId();
-    screen->cloneToNextMonth();
+    screen->cloneToNextMonth(shownEntry());
     const auto january = [&] { return await(months.getMonth(2027, 1)); };
     ASSERT_TRUE(spinUntil([&] { return january().has_value(); }));
     EXPECT_TRUE(showsMonth(january()->id));
@@ -147,7 +86,7 @@ TEST_F(DashboardTest, CloningFromDecemberStartsJanuaryOfTheNextYear) {
     screen->switchMonth(december);
     ASSERT_TRUE(showsMonth(december));
     prefs.setValue(u"selectedMonthId"_s, december);
-    screen->cloneToNextMonth();
+    screen->cloneToNextMonth(shownEntry());
     EXPECT_TRUE(showsMonth(january()->id));
     EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), december);
 }
@@ -330,6 +269,121 @@ TEST_F(DashboardTest, AClickOutsideTheOverlayClosesItWithoutAChange) {
     QTest::mouseClick(overlay, Qt::LeftButton, {}, outside);
     EXPECT_TRUE(spinUntil([&] { return open.isNull() || !open->isVisible(); }));
     EXPECT_EQ(await(months.loadMonthData(march)).bills.first().balanceType, std::nullopt);
+}
+
+TEST_F(DashboardTest, TheOverlayClosingWithNowhereToGiveFocusBackLeavesNoFocusRing) {
+    const qint64 march = createPlan(2026, 3);
+    prefs.setValue(u"selectedMonthId"_s, march);
+    BillDefinitionsCompanion bill = BillDefinitionsCompanion::insert(march, u"Card"_s, 1, 100, 0);
+    bill.outstandingBalanceCents = std::optional<qint64>(5000);
+    await(months.addBill(bill));
+    start();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+
+    const struct {
+        const char* name;
+        std::function<void(OutstandingOverlay*)> close;
+    } ways[] = {
+        {"Escape", [](OutstandingOverlay* overlay) { QTest::keyClick(overlay, Qt::Key_Escape); }},
+        {"a click outside",
+         [](OutstandingOverlay* overlay) {
+             QTest::mouseClick(overlay, Qt::LeftButton, {},
+                               overlay->panel()->geometry().bottomRight() + QPoint(40, 40));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QTest::mouseClick(find<QWidget>(u"outstandingBlock"_s), Qt::LeftButton);
+        OutstandingOverlay* overlay = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            // The overlay closed before may still wait for its deletion.
+            for (OutstandingOverlay* shown : screen->findChildren<OutstandingOverlay*>()) {
+                if (shown->isVisible()) {
+                    overlay = shown;
+                }
+            }
+            return overlay != nullptr && overlay->hasFocus();
+        }));
+        QPointer<OutstandingOverlay> open(overlay);
+        way.close(overlay);
+        ASSERT_TRUE(spinUntil([&] { return open.isNull() || !open->isVisible(); }));
+        EXPECT_EQ(QApplication::focusWidget(), nullptr)
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+}
+
+TEST_F(DashboardTest, AFocusRingShowsOnlyForFocusMovedByTheKeyboard) {
+    createPlan(2026, 3);
+    start();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    const auto focusedButton = [] { return qobject_cast<TapButton*>(QApplication::focusWidget()); };
+
+    // A window activated without a focus widget (at start, or when a question closes) hands
+    // focus to its first control, as this does.
+    auto* first = find<TapButton>(u"addMonthSquare"_s);
+    first->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_FALSE(first->showsFocusRing());
+
+    // Tab moves focus on, with a ring.
+    TapButton* tabbed = nullptr;
+    for (int presses = 0; presses < 10 && tabbed == nullptr; ++presses) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen.get(),
+                        Qt::Key_Tab);
+        tabbed = focusedButton();
+    }
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_TRUE(tabbed->showsFocusRing()) << tabbed->objectName().toStdString();
+}
+
+TEST_F(DashboardTest, LongBillNamesInTheOverlayAreCutToTheRoomTheChipsLeave) {
+    const qint64 march = createPlan(2026, 3);
+    prefs.setValue(u"selectedMonthId"_s, march);
+    const QString longName = u"Credit card of the bank with the longest name in the country"_s;
+    const QString longSubtitle = u"a subtitle that goes on and on about the card and its terms"_s;
+    const struct {
+        QString name;
+        std::optional<QString> subtitle;
+        bool nameCut;
+    } bills[] = {
+        {longName, longSubtitle, true},
+        {longName, std::nullopt, true},
+        {u"Car"_s, longSubtitle, false},
+    };
+    QList<qint64> ids;
+    for (const auto& b : bills) {
+        BillDefinitionsCompanion bill = BillDefinitionsCompanion::insert(march, b.name, 1, 100, 0);
+        bill.subtitle = b.subtitle;
+        bill.outstandingBalanceCents = std::optional<qint64>(5000);
+        ids.append(await(months.addBill(bill)));
+    }
+    start();
+    QTest::mouseClick(find<QWidget>(u"outstandingBlock"_s), Qt::LeftButton);
+    OutstandingOverlay* overlay = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (overlay = screen->findChild<OutstandingOverlay*>()); }));
+    ASSERT_TRUE(spinUntil([&] { return overlay->panel()->isVisible(); }));
+
+    const QRect panel = overlay->panel()->rect();
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(bills[i].name.toStdString());
+        QWidget* row = overlay->findChild<QWidget*>(u"outstandingBill%1"_s.arg(ids[i]));
+        ASSERT_NE(row, nullptr);
+        for (TypeChip* chip : row->findChildren<TypeChip*>()) {
+            const QRect onPanel(chip->mapTo(overlay->panel(), QPoint(0, 0)), chip->size());
+            EXPECT_TRUE(panel.contains(onPanel)) << chip->objectName().toStdString();
+        }
+        auto* name = row->findChild<ElidedLabel*>(u"outstandingName"_s);
+        EXPECT_EQ(name->shownText().endsWith(QChar(0x2026)), bills[i].nameCut);
+        EXPECT_EQ(name->shownText() == bills[i].name, !bills[i].nameCut);
+        auto* subtitle = row->findChild<ElidedLabel*>(u"outstandingSubtitle"_s);
+        EXPECT_EQ(subtitle != nullptr, bills[i].subtitle.has_value());
+        if (subtitle != nullptr) {
+            EXPECT_NE(subtitle->shownText(), *bills[i].subtitle);
+        }
+    }
 }
 
 TEST_F(DashboardTest, AFileThatIsNotADatabaseIsReportedAndLeftUntouched) {

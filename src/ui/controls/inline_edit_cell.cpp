@@ -197,13 +197,10 @@ bool InlineEditCell::eventFilter(QObject* watched, QEvent* event) {
                 break;
             case QEvent::FocusOut: {
                 update();
+                // The editor's own context menu keeps focus in the editor; every other loss,
+                // the window going to the background included, saves.
                 const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                // A context menu, or the whole program going to the background, is no move of
-                // focus within the program: the edit goes on when focus comes back.
-                const bool focusStaysHere =
-                    reason == Qt::PopupFocusReason || (reason == Qt::ActiveWindowFocusReason &&
-                                                       QApplication::activeWindow() == nullptr);
-                if (_editing && !focusStaysHere) {
+                if (_editing && reason != Qt::PopupFocusReason) {
                     _save();
                 }
                 break;
@@ -276,16 +273,14 @@ void InlineEditCell::showEvent(QShowEvent* event) {
 }
 
 void InlineEditCell::_startEditing() {
-    _editor->setText(_config.editText);
-    _editor->selectAll();
     _hasError = false;
-    _setEditing(true);
-    _requestEditorFocus();
+    _openEditor();
 }
 
 void InlineEditCell::_openEditor() {
     _editor->setText(_config.editText);
     _editor->selectAll();
+    _saveOpenedWith = _config.onSave;
     _setEditing(true);
     _requestEditorFocus();
 }
@@ -302,8 +297,10 @@ void InlineEditCell::_save() {
     }
     _hasError = false;
     _leaveEditor();
-    // A copy: the callback may hand this cell a new configuration.
-    const SaveCallback onSave = _config.onSave;
+    // The action the edit was opened with: a configuration handed over since then (the screen
+    // moved on to other data) does not redirect the text. Taken out first, as the callback may
+    // hand this cell a new configuration.
+    const SaveCallback onSave = std::exchange(_saveOpenedWith, {});
     if (onSave) {
         onSave(text);
     }

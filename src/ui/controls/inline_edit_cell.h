@@ -14,7 +14,8 @@ class QLineEdit;
 // The one in-place editor of the program: plain text that turns into a one-line editor when
 // clicked. Enter or any loss of focus saves (through the optional validator), Escape cancels.
 // The cell owns no data: its creator hands it new texts after every reload through setConfig()
-// or the setters, and texts being typed are never touched by that.
+// or the setters, and texts being typed are never touched by that. An edit is saved through the
+// onSave the cell had when the edit was opened, so it lands on the row it was typed for.
 //
 // onSave runs synchronously after the cell has returned to its display. A callback that wants
 // to remove the cell must use deleteLater(), never delete it on the spot.
@@ -107,4 +108,5 @@ private:
     bool _editing = false;
     bool _hasError = false;
     bool _focusPending = false;
+    SaveCallback _saveOpenedWith;
 };

@@ -122,16 +122,37 @@ void TapButton::keyPressEvent(QKeyEvent* event) {
 
 void TapButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    switch (event->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+            _focusRingShown = true;
+            break;
+        case Qt::ActiveWindowFocusReason:
+            // Focus coming back with the window keeps the ring it had; a window that had no
+            // focus hands it to its first control this way, which asks for no ring.
+            break;
+        default:
+            _focusRingShown = false;
+            break;
+    }
     update();
 }
 
 void TapButton::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    const auto reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        _focusRingShown = false;
+    }
     update();
 }
 
+bool TapButton::showsFocusRing() const {
+    return hasFocus() && _focusRingShown;
+}
+
 void TapButton::paintFocusRing(QPainter& painter) const {
-    if (!hasFocus()) {
+    if (!showsFocusRing()) {
         return;
     }
     painter.save();

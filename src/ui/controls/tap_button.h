@@ -19,6 +19,10 @@ public:
     // Runs the action as a click would.
     void tap();
 
+    // Whether the focus ring is drawn: only while focus came from the keyboard (Tab or
+    // Shift+Tab), not when the window handed focus to its first control on activation.
+    bool showsFocusRing() const;
+
 Q_SIGNALS:
     void tapped();
 
@@ -41,4 +45,5 @@ private:
     std::function<void()> _onTap;
     bool _hovered = false;
     bool _pressed = false;
+    bool _focusRingShown = false;
 };

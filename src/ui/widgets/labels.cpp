@@ -4,7 +4,10 @@
 
 QLabel* makeLabel(const QString& text, QRgb colour, double pointSize, QWidget* parent,
                   QFont::Weight weight) {
-    auto* label = new QLabel(text, parent);
+    return styleLabel(new QLabel(text, parent), colour, pointSize, weight);
+}
+
+QLabel* styleLabel(QLabel* label, QRgb colour, double pointSize, QFont::Weight weight) {
     QFont font = label->font();
     font.setPointSizeF(pointSize);
     font.setWeight(weight);

@@ -7,6 +7,10 @@
 QLabel* makeLabel(const QString& text, QRgb colour, double pointSize, QWidget* parent,
                   QFont::Weight weight = QFont::Normal);
 
+// Gives a label of any kind the look makeLabel() gives; returns it.
+QLabel* styleLabel(QLabel* label, QRgb colour, double pointSize,
+                   QFont::Weight weight = QFont::Normal);
+
 // An empty label for amounts, in the amount font.
 QLabel* makeAmountLabel(QRgb colour, double pointSize, QWidget* parent,
                         QFont::Weight weight = QFont::Normal);
