@@ -4,12 +4,9 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
-#include "engine/month_cloner.h"
 #include "engine/month_totals.h"
 #include "ui/dashboard_parts.h"
-#include "ui/month_navigation.h"
 #include "ui/open_failure_page.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/top_bar.h"
@@ -19,8 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString selectedMonthKey = u"selectedMonthId"_s;
 
 // A part of the dashboard inside a card: navy, bordered, with rounded corners.
 CardFrame* inCard(QWidget* part) {
@@ -122,118 +117,6 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
     return page;
 }
 
-void DashboardScreen::_initCurrentMonth(quint64 choice, std::optional<qint64> replacing) {
-    const QVariant saved = _prefs.value(selectedMonthKey);
-    bool ok = false;
-    const qint64 savedId = saved.toLongLong(&ok);
-    if (!saved.isValid() || !ok) {
-        _useTodaysMonth(choice, replacing);
-        return;
-    }
-    // The load proves that the saved month still exists, and its data are the first shown; a
-    // file another program holds says nothing about that.
-    _monthDao.loadMonthData(savedId)
-        .then(this,
-              [this, savedId, choice, replacing](const MonthData& data) {
-                  if (_mayChoose(choice, replacing)) {
-                      _showMonth(savedId, data);
-                  }
-              })
-        .onFailed(this, [this, choice, replacing](const std::exception& error) {
-            if (failureCause(error) == FailureCause::locked) {
-                _showFailure(error);
-            } else if (_mayChoose(choice, replacing)) {
-                _useTodaysMonth(choice, replacing);
-            }
-        });
-}
-
-void DashboardScreen::_useTodaysMonth(quint64 choice, std::optional<qint64> replacing) {
-    _monthDao.getOrCreateCurrentMonth()
-        .then(this,
-              [this, choice, replacing](const MonthPlan& plan) {
-                  if (_mayChoose(choice, replacing)) {
-                      _showMonth(plan.id);
-                      _saveSelectedMonth(plan.id);
-                  }
-              })
-        .onFailed(this, [this](const std::exception& error) { _showFailure(error); });
-}
-
-bool DashboardScreen::_mayChoose(quint64 choice, std::optional<qint64> replacing) const {
-    return choice == _choiceCount || _currentMonthId == replacing;
-}
-
-void DashboardScreen::switchMonth(qint64 monthPlanId) {
-    ++_choiceCount;
-    _showMonth(monthPlanId);
-    _saveSelectedMonth(monthPlanId);
-}
-
-void DashboardScreen::cloneToNextMonth(const MonthListEntry& source) {
-    const quint64 choice = ++_choiceCount;
-    const CalendarMonth next = monthAfter(source);
-    // A failed step leaves the month on screen, which still exists, and reloads it.
-    const auto stay = [this] { refresh(); };
-    _monthDao.getMonth(next.year, next.month)
-        .then(this,
-              [this, source, next, choice, stay](const std::optional<MonthPlan>& existing) {
-                  if (existing) {
-                      if (choice == _choiceCount) {
-                          _showMonth(existing->id);
-                      }
-                      return;
-                  }
-                  cloneMonth(_db, source.id, next.month, next.year)
-                      .then(this,
-                            [this, choice](qint64 newId) {
-                                if (choice == _choiceCount) {
-                                    _showMonth(newId);
-                                    _saveSelectedMonth(newId);
-                                }
-                            })
-                      .onFailed(this, stay);
-              })
-        .onFailed(this, stay);
-}
-
-void DashboardScreen::deleteMonth(qint64 monthPlanId) {
-    const quint64 choice = ++_choiceCount;
-    const std::optional<qint64> next = monthToShowAfterDeleting(_months, monthPlanId);
-    _monthDao.deleteMonth(monthPlanId)
-        .then(this,
-              [this, monthPlanId, next, choice] { _leaveDeletedMonth(monthPlanId, next, choice); })
-        .onFailed(this, [this, monthPlanId, next, choice] {
-            if (!_mayChoose(choice, monthPlanId)) {
-                return;
-            }
-            // The steps are no transaction: the month stays on screen only while its plan is
-            // left, and is then shown as the failure left it.
-            _monthDao.loadMonthData(monthPlanId)
-                .then(this,
-                      [this, monthPlanId, choice](const MonthData& data) {
-                          if (_mayChoose(choice, monthPlanId)) {
-                              _showMonth(monthPlanId, data);
-                          }
-                      })
-                .onFailed(this, [this, monthPlanId, next, choice] {
-                    _leaveDeletedMonth(monthPlanId, next, choice);
-                });
-        });
-}
-
-void DashboardScreen::_leaveDeletedMonth(qint64 deletedId, std::optional<qint64> next,
-                                         quint64 choice) {
-    if (!_mayChoose(choice, deletedId)) {
-        return;  // the user is on another month, which still exists
-    }
-    if (next && *next != deletedId) {
-        _showMonth(*next);
-    } else {
-        _initCurrentMonth(choice, deletedId);
-    }
-}
-
 void DashboardScreen::_openSettings() {
     if (_computed) {
         showSettingsModal(this, _computed->data, [this] { refresh(); });
@@ -293,10 +176,6 @@ void DashboardScreen::_onRules(const QList<PaymentRule>& rules) {
     _rules = rules;
     _rulesArrived = true;
     _render();
-}
-
-void DashboardScreen::_saveSelectedMonth(qint64 monthPlanId) {
-    _prefs.setValue(selectedMonthKey, monthPlanId);
 }
 
 void DashboardScreen::refresh() {

@@ -180,24 +180,26 @@ TEST_F(DashboardReloadTest, AFailedCloneStaysOnTheShownMonthAndReloadsIt) {
     EXPECT_EQ(await(months.loadMonthData(january)).plan.clonedFromId, std::nullopt);
 }
 
-TEST_F(DashboardReloadTest, AFailedDeleteStaysOnTheMonthAndShowsWhatIsLeft) {
-    const qint64 april = createPlan(2026, 4);
+TEST_F(DashboardReloadTest, AFailedDeleteStaysOnTheWholeMonthAndReloadsIt) {
+    createPlan(2026, 4);
     const qint64 may = createPlan(2026, 5);
     await(months.addBill(BillDefinitionsCompanion::insert(may, u"Rent"_s, 1, 100000, 0)));
-    // The plan itself refuses to go; the steps before it have run.
+    // The plan refuses to go once its bills are deleted; the whole delete is undone.
     await(db->run([](SQLite::Database& c) {
         c.exec(R"(CREATE TRIGGER keep_plans BEFORE DELETE ON month_plans
                   BEGIN SELECT RAISE(ABORT, 'kept'); END;)");
     }));
     prefs.setValue(u"selectedMonthId"_s, may);
     start();
-    ASSERT_EQ(screen->computed()->data.bills.size(), 1);
+    int shown = 0;
+    QObject::connect(screen.get(), &DashboardScreen::monthShown, screen.get(), [&] { ++shown; });
 
     screen->deleteMonth(may);
-    EXPECT_TRUE(spinUntil([&] { return screen->computed()->data.bills.isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return shown > 0; }));
     QTest::qWait(100);
     EXPECT_EQ(screen->currentMonthId(), may);
-    EXPECT_NE(screen->currentMonthId(), april);
+    EXPECT_EQ(screen->computed()->data.plan.id, may);
+    EXPECT_EQ(screen->computed()->data.bills.size(), 1);
     EXPECT_TRUE(await(months.getMonth(2026, 5)).has_value());
 }
 

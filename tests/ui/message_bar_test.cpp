@@ -122,4 +122,53 @@ TEST(MessageBar, AFailedWriteIsShownAtTheTopAndTheScreenReloads) {
               30000);
 }
 
+// A clone or a delete that the file refuses is reported like any other write, and the screen
+// stays on the month it showed, which still exists.
+TEST(MessageBar, AFailedCloneOrDeleteIsShownAndTheMonthStays) {
+    QTemporaryDir dir;
+    QSettings prefs(dir.filePath(u"tally-nest.conf"_s), QSettings::IniFormat);
+    AppDatabase db(dir.filePath(u"tally_nest.sqlite"_s));
+    const Clock clock = [] { return QDateTime(QDate(2026, 3, 15), QTime(10, 30)); };
+    const qint64 april = insertPlan(db, 2026, 4);
+    prefs.setValue(u"selectedMonthId"_s, april);
+    auto* screen = new DashboardScreen(db, prefs, clock);
+    MainWindow window(prefs, screen);
+    window.reportWriteFailures(db);
+    window.showWith(windowOptionsFrom(prefs));
+    ASSERT_TRUE(spinUntil([&] { return screen->computed().has_value(); }));
+    auto* bar = window.findChild<QWidget*>(u"messageBar"_s);
+    auto* text = window.findChild<QLabel*>(u"messageBarText"_s);
+    const auto runSql = [&](const QString& sql) {
+        await(db.run([sql](SQLite::Database& c) { c.exec(sql.toStdString()); }));
+    };
+
+    const struct {
+        const char* name;
+        QString refusal;
+        std::function<void()> operation;
+    } cases[] = {
+        {"clone", u"BEFORE INSERT"_s,
+         [&] {
+             screen->cloneToNextMonth({april, 2026, 4});
+         }},
+        {"delete", u"BEFORE DELETE"_s, [&] { screen->deleteMonth(april); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runSql(
+            u"CREATE TEMP TRIGGER refuse %1 ON month_plans "
+            "BEGIN SELECT RAISE(ABORT, 'no'); END;"_s.arg(c.refusal));
+        c.operation();
+        ASSERT_TRUE(spinUntil([&] { return bar->isVisible(); }));
+        EXPECT_EQ(text->text(), u"Could not save: the budget file refused the change."_s);
+        QTest::qWait(100);
+        EXPECT_EQ(screen->currentMonthId(), april);
+        EXPECT_EQ(screen->computed()->data.plan.id, april);
+        EXPECT_EQ(rowCount(db, u"month_plans"_s), 1);
+        runSql(u"DROP TRIGGER temp.refuse;"_s);
+        QTest::mouseClick(window.findChild<QWidget*>(u"messageBarClose"_s), Qt::LeftButton);
+        EXPECT_FALSE(bar->isVisible());
+    }
+}
+
 }  // namespace
