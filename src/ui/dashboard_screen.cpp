@@ -119,7 +119,7 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
 
 void DashboardScreen::_openSettings() {
     if (_computed) {
-        showSettingsModal(this, _computed->data, [this] { refresh(); });
+        showSettingsModal(this, _db, _computed->data, [this] { refresh(); });
     }
 }
 

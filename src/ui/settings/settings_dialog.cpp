@@ -1,31 +1,296 @@
 #include "ui/settings/settings_dialog.h"
 
-#include <QDialog>
-#include <QPushButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "ui/month_names.h"
+#include "ui/settings/buffer_section.h"
+#include "ui/settings/payment_results.h"
+#include "ui/settings/rules_editor.h"
 #include "ui/theme.h"
 #include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
 
-void showSettingsModal(QWidget* context, const MonthData& /*data*/,
-                       std::function<void()> onDataChanged) {
-    auto* dialog = new QDialog(context->window());
-    dialog->setObjectName(u"settingsDialog"_s);
-    dialog->setWindowTitle(u"Settings"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(makeLabel(u"SETTINGS"_s, theme::textLabel, 10, dialog));
-    auto* close = new QPushButton(u"Close"_s, dialog);
-    close->setObjectName(u"settingsClose"_s);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    QObject::connect(close, &QPushButton::clicked, dialog,
-                     [dialog, onDataChanged = std::move(onDataChanged)] {
-                         dialog->accept();
-                         if (onDataChanged) {
-                             onDataChanged();
-                         }
-                     });
-    dialog->open();
+namespace {
+
+constexpr int dialogWidth = 760;
+constexpr int sideMargin = 60;
+constexpr int topMargin = 40;
+constexpr int sectionGap = 14;
+constexpr int bodyMargin = 20;
+
+// The header line: navy with a grey line under it.
+class DialogHeader : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor::fromRgba(theme::surfaceNavy));
+        painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(theme::borderGrey));
+    }
+};
+
+QToolButton* iconButton(const QString& glyph, const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(glyph);
+    button->setAccessibleName(name);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont font = button->font();
+    font.setPointSizeF(13);
+    button->setFont(font);
+    setTextColour(button, theme::textLabel);
+    return button;
+}
+
+}  // namespace
+
+SettingsOverlay* showSettingsModal(QWidget* context, AppDatabase& db, const MonthData& data,
+                                   std::function<void()> onDataChanged) {
+    auto* dialog = new SettingsDialog(db, data, std::move(onDataChanged));
+    auto* overlay = new SettingsOverlay(context->window(), dialog);
+    overlay->show();
+    overlay->raise();
+    overlay->setFocus();
+    return overlay;
+}
+
+SettingsDialog::SettingsDialog(AppDatabase& db, MonthData data, std::function<void()> onDataChanged,
+                               QWidget* parent)
+    : QWidget(parent),
+      _settingsDao(db),
+      _monthDao(db),
+      _data(std::move(data)),
+      _onDataChanged(std::move(onDataChanged)),
+      _monthPlanId(_data.plan.id),
+      _bufferCents(_data.plan.bufferAmountCents) {
+    setObjectName(u"settingsDialog"_s);
+    setAccessibleName(u"Settings"_s);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    _header = _buildHeader();
+    layout->addWidget(_header);
+
+    _column = new QWidget;
+    _column->setObjectName(u"settingsBody"_s);
+    auto* column = new QVBoxLayout(_column);
+    column->setContentsMargins(bodyMargin, bodyMargin, bodyMargin, bodyMargin);
+    column->setSpacing(sectionGap);
+    _buffer = new BufferSection([this](qint64 cents) { _saveBuffer(cents); });
+    _mathSources = new MathSourcesSection;
+    _rulesEditor = new RulesEditor(_settingsDao, _monthPlanId);
+    _results = new PaymentResults(
+        {.onToggleExpanded = [this](qint64 billId) { _toggleExpanded(billId); },
+         .onToggleMode = [this](qint64 billId, qint64 mode) { _toggleMode(billId, mode); }});
+    column->addWidget(_buffer);
+    column->addWidget(_mathSources);
+    column->addWidget(_rulesEditor);
+    column->addWidget(_results);
+    column->addStretch(1);
+
+    _scroll = new QScrollArea(this);
+    _scroll->setObjectName(u"settingsScroll"_s);
+    _scroll->setWidgetResizable(true);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setWidget(_column);
+    QPalette palette = _scroll->viewport()->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(theme::surfaceNavy));
+    _scroll->viewport()->setPalette(palette);
+    _column->setAutoFillBackground(false);
+    layout->addWidget(_scroll, 1);
+
+    _rebuild();
+    _settingsDao.watchPaymentRules(_monthPlanId, this, [this](const QList<PaymentRule>& rules) {
+        _rules = rules;
+        _rebuild();
+    });
+}
+
+QWidget* SettingsDialog::_buildHeader() {
+    auto* header = new DialogHeader(this);
+    header->setObjectName(u"settingsHeader"_s);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(18, 10, 10, 10);
+    layout->setSpacing(10);
+    QLabel* icon = makeLabel(QString(QChar(0x2699)), theme::textLabel, 14, header);
+    layout->addWidget(icon);
+    layout->addWidget(makeLabel(u"Settings"_s, theme::textPrimary, 14, header, QFont::DemiBold));
+    _monthLabel = makeLabel(u"%1 %2"_s.arg(fullMonthName(_data.plan.month)).arg(_data.plan.year),
+                            theme::textLabel, 11, header);
+    _monthLabel->setObjectName(u"settingsMonth"_s);
+    layout->addWidget(_monthLabel, 0, Qt::AlignBottom);
+    layout->addStretch(1);
+    _close = iconButton(QString(QChar(0x2715)), u"Close settings"_s, header);
+    _close->setObjectName(u"settingsClose"_s);
+    connect(_close, &QToolButton::clicked, this, [this] {
+        if (_onDataChanged) {
+            _onDataChanged();
+        }
+        Q_EMIT closeRequested();
+    });
+    layout->addWidget(_close);
+    return header;
+}
+
+void SettingsDialog::_rebuild() {
+    QSet<qint64> ruledBillIds;
+    for (const PaymentRule& rule : std::as_const(_rules)) {
+        ruledBillIds.insert(rule.billDefinitionId);
+    }
+    _sources = engine::computeMathSources(_bufferCents, _data, ruledBillIds);
+    QHash<qint64, qint64> modes;
+    QHash<qint64, std::optional<qint64>> balances;
+    for (const BillDefinition& bill : std::as_const(_data.bills)) {
+        modes.insert(bill.id, _modeOverrides.value(bill.id, bill.paymentMode));
+        balances.insert(bill.id, bill.outstandingBalanceCents);
+    }
+    _result = engine::solveRules(modes, balances, _rules, _sources);
+
+    _buffer->setBufferCents(_bufferCents);
+    _mathSources->setValues(_sources);
+    _rulesEditor->setInputs(_rules, _data.bills);
+    _results->setVisible(!_result.payments.empty());
+    _results->setInputs(settings::billInfos(_result, _data.bills, _modeOverrides),
+                        _expandedBillIds);
+    Q_EMIT rebuilt();
+}
+
+void SettingsDialog::_saveBuffer(qint64 cents) {
+    const qint64 stored = std::max<qint64>(cents, 0);
+    _monthDao.updateMonthPlan(_monthPlanId, MonthPlansCompanion{.bufferAmountCents = stored});
+    _bufferCents = stored;
+    _rebuild();
+    if (_onDataChanged) {
+        _onDataChanged();
+    }
+}
+
+void SettingsDialog::_toggleExpanded(qint64 billId) {
+    if (!_expandedBillIds.remove(billId)) {
+        _expandedBillIds.insert(billId);
+    }
+    _rebuild();
+}
+
+void SettingsDialog::_toggleMode(qint64 billId, qint64 shownMode) {
+    const qint64 mode = shownMode == 1 ? 0 : 1;
+    _monthDao.updateBill(billId, BillDefinitionsCompanion{.paymentMode = mode})
+        .then(this, [this, billId, mode](qint64) {
+            _modeOverrides.insert(billId, mode);
+            _rebuild();
+            if (_onDataChanged) {
+                _onDataChanged();
+            }
+        });
+}
+
+int SettingsDialog::naturalHeight() const {
+    return _header->sizeHint().height() + _column->sizeHint().height() + 2;
+}
+
+void SettingsDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(theme::borderGrey), 1));
+    painter.setBrush(QColor::fromRgba(theme::surfaceNavy));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+SettingsOverlay::SettingsOverlay(QWidget* window, SettingsDialog* dialog)
+    : QWidget(window), _dialog(dialog), _previousFocus(QApplication::focusWidget()) {
+    setObjectName(u"settingsOverlay"_s);
+    setFocusPolicy(Qt::StrongFocus);
+    _dialog->setParent(this);
+    window->installEventFilter(this);
+    connect(_dialog, &SettingsDialog::closeRequested, this, [this] { dismiss(); });
+    connect(_dialog, &SettingsDialog::rebuilt, this, [this] { _place(); });
+    setGeometry(window->rect());
+    _place();
+}
+
+void SettingsOverlay::dismiss() {
+    if (_closing) {
+        return;
+    }
+    _closing = true;
+    parentWidget()->removeEventFilter(this);
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusInside = focus == this || isAncestorOf(focus);
+    hide();
+    if (focusInside && _previousFocus) {
+        _previousFocus->setFocus();
+    }
+    Q_EMIT closed();
+    deleteLater();
+}
+
+void SettingsOverlay::_place() {
+    const QRect area = rect().adjusted(sideMargin, topMargin, -sideMargin, -topMargin);
+    const int width = std::min(dialogWidth, area.width());
+    const int height = std::min(_dialog->naturalHeight(), area.height());
+    _dialog->setGeometry(area.left() + (area.width() - width) / 2,
+                         area.top() + (area.height() - height) / 2, width, height);
+}
+
+void SettingsOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+}
+
+void SettingsOverlay::mousePressEvent(QMouseEvent* event) {
+    if (!_dialog->geometry().contains(event->position().toPoint())) {
+        dismiss();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void SettingsOverlay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool SettingsOverlay::eventFilter(QObject* watched, QEvent* event) {
+    // Keeps covering the window when it is resized.
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        _place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool SettingsOverlay::focusNextPrevChild(bool next) {
+    // Tab goes round the dialog's controls and never reaches the screen behind the barrier.
+    QWidget* start = QApplication::focusWidget();
+    if (start == nullptr || !isAncestorOf(start)) {
+        start = this;
+    }
+    QWidget* candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
+            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != start && candidate != nullptr);
+    return false;
 }

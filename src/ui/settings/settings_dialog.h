@@ -1,11 +1,127 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 
+#include "database/app_database.h"
+#include "database/month_dao.h"
 #include "database/month_data.h"
+#include "database/settings_dao.h"
+#include "engine/rule_solver.h"
 
-// Opens the settings dialog for the shown month without waiting for it; `onDataChanged` runs
-// when it is closed with its close button.
-void showSettingsModal(QWidget* context, const MonthData& data,
-                       std::function<void()> onDataChanged);
+class BufferSection;
+class MathSourcesSection;
+class PaymentResults;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class RulesEditor;
+class SettingsOverlay;
+
+// Opens the settings dialog over the window of `context` for the month the dashboard loaded,
+// without waiting for it. `onDataChanged` runs after buffer and payment-mode writes and when
+// the dialog is closed with its close button; a click outside it closes it without that.
+SettingsOverlay* showSettingsModal(QWidget* context, AppDatabase& db, const MonthData& data,
+                                   std::function<void()> onDataChanged);
+
+// The dialog itself: the month's safety buffer, the four math sources, the payment rules
+// editor and the live bill payments. It watches the month's rules and runs the solver again on
+// every new rule list and on every change of its buffer, payment modes or open bills; the month
+// data it was opened with are never reloaded.
+class SettingsDialog : public QWidget {
+    Q_OBJECT
+
+public:
+    SettingsDialog(AppDatabase& db, MonthData data, std::function<void()> onDataChanged,
+                   QWidget* parent = nullptr);
+
+    qint64 bufferCents() const { return _bufferCents; }
+    // The solver's result of the last body build.
+    const engine::RuleSolverResult& result() const { return _result; }
+    const engine::MathSourceValues& sources() const { return _sources; }
+
+    QLabel* monthLabel() const { return _monthLabel; }
+    QToolButton* closeButton() const { return _close; }
+    BufferSection* bufferSection() const { return _buffer; }
+    MathSourcesSection* mathSourcesSection() const { return _mathSources; }
+    RulesEditor* rulesEditor() const { return _rulesEditor; }
+    PaymentResults* paymentResults() const { return _results; }
+
+    // The height the whole dialog would take without scrolling.
+    int naturalHeight() const;
+
+Q_SIGNALS:
+    // The close button was pressed (after the refresh callback ran).
+    void closeRequested();
+    // The body was built again from the current rules and state.
+    void rebuilt();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* _buildHeader();
+    void _rebuild();
+    void _saveBuffer(qint64 cents);
+    void _toggleExpanded(qint64 billId);
+    void _toggleMode(qint64 billId, qint64 shownMode);
+
+    SettingsDao _settingsDao;
+    MonthDao _monthDao;
+    MonthData _data;
+    std::function<void()> _onDataChanged;
+    qint64 _monthPlanId;
+
+    QList<PaymentRule> _rules;
+    qint64 _bufferCents;
+    QHash<qint64, qint64> _modeOverrides;
+    QSet<qint64> _expandedBillIds;
+    engine::MathSourceValues _sources;
+    engine::RuleSolverResult _result;
+
+    QWidget* _header = nullptr;
+    QLabel* _monthLabel = nullptr;
+    QToolButton* _close = nullptr;
+    QScrollArea* _scroll = nullptr;
+    QWidget* _column = nullptr;
+    BufferSection* _buffer = nullptr;
+    MathSourcesSection* _mathSources = nullptr;
+    RulesEditor* _rulesEditor = nullptr;
+    PaymentResults* _results = nullptr;
+};
+
+// The modal barrier over the whole window that holds the dialog: dims what lies behind, keeps
+// the pointer and Tab from reaching it, and closes on a click outside the dialog or on Escape.
+// It sizes the dialog to 760 wide (less on a narrow window) with 60 to the window's sides and
+// 40 to its top and bottom, and deletes itself once closed.
+class SettingsOverlay : public QWidget {
+    Q_OBJECT
+
+public:
+    SettingsOverlay(QWidget* window, SettingsDialog* dialog);
+
+    SettingsDialog* dialog() const { return _dialog; }
+    // Closes without the refresh callback, as a click outside does.
+    void dismiss();
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void _place();
+
+    SettingsDialog* _dialog;
+    QPointer<QWidget> _previousFocus;
+    bool _closing = false;
+};

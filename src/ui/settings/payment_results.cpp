@@ -1,0 +1,131 @@
+#include "ui/settings/payment_results.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "ui/bills/rule_payment.h"
+#include "ui/theme.h"
+#include "ui/widgets/labels.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The column captions with a divider line under them.
+class ResultHeader : public QWidget {
+public:
+    explicit ResultHeader(QWidget* parent) : QWidget(parent) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 6);
+        layout->setSpacing(0);
+        const auto caption = [this](const QString& text, Qt::Alignment align = Qt::AlignLeft) {
+            QLabel* label = makeLabel(text, theme::textDim, 8, this, QFont::DemiBold);
+            label->setAlignment(align | Qt::AlignVCenter);
+            return label;
+        };
+        placeResultColumns(layout, {new QWidget(this), caption(u"BILL"_s), caption(u"NOTE"_s),
+                                    caption(u"DUE"_s), caption(u"CHARGE"_s, Qt::AlignRight),
+                                    new QWidget(this), caption(u"MODE"_s, Qt::AlignCenter)});
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() - 1, width(), 1),
+                         QColor::fromRgba(theme::dividerIndigo));
+    }
+};
+
+const BillDefinition* findBill(const QList<BillDefinition>& bills, qint64 id) {
+    for (const BillDefinition& bill : bills) {
+        if (bill.id == id) {
+            return &bill;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace settings {
+
+QList<BillInfo> billInfos(const engine::RuleSolverResult& result,
+                          const QList<BillDefinition>& bills,
+                          const QHash<qint64, qint64>& modeOverrides) {
+    QList<BillInfo> infos;
+    for (const auto& [billId, chargeCents] : result.payments) {
+        const BillDefinition* found = findBill(bills, billId);
+        if (found == nullptr) {
+            continue;
+        }
+        // The bill as the dialog sees it: with the mode chosen here, when there is one.
+        BillDefinition bill = *found;
+        bill.paymentMode = modeOverrides.value(billId, bill.paymentMode);
+        const bills::RulePayment payment = bills::rulePaymentOf(bill, result);
+        infos.append({.billId = billId,
+                      .name = bill.name,
+                      .note = bill.subtitle.value_or(QString()),
+                      .dueDay = bill.dueDay,
+                      .chargeCents = chargeCents,
+                      .color = QColor::fromRgba(payment.colour),
+                      .mode = bill.paymentMode,
+                      .canToggleMode = payment.canToggleMode,
+                      .steps = result.steps.value(billId)});
+    }
+    return infos;
+}
+
+}  // namespace settings
+
+PaymentResults::PaymentResults(Actions actions, QWidget* parent)
+    : SettingsCard(u"BILL PAYMENTS (LIVE)"_s,
+                   u"Computed from current month data with above rules applied"_s, parent),
+      _actions(std::move(actions)) {
+    setObjectName(u"paymentResults"_s);
+    body()->addWidget(new ResultHeader(this));
+    _rowsLayout = new QVBoxLayout;
+    _rowsLayout->setSpacing(0);
+    body()->addLayout(_rowsLayout);
+}
+
+void PaymentResults::setInputs(const QList<settings::BillInfo>& infos,
+                               const QSet<qint64>& expandedBillIds) {
+    QHash<qint64, BillResultRow*> kept;
+    _shownModes.clear();
+    for (qsizetype i = 0; i < infos.size(); ++i) {
+        const settings::BillInfo& info = infos[i];
+        BillResultRow* row = _rows.take(info.billId);
+        if (row == nullptr) {
+            const qint64 billId = info.billId;
+            row = new BillResultRow(
+                [this, billId] {
+                    if (_actions.onToggleExpanded) {
+                        _actions.onToggleExpanded(billId);
+                    }
+                },
+                [this, billId] {
+                    if (_actions.onToggleMode) {
+                        _actions.onToggleMode(billId, _shownModes.value(billId));
+                    }
+                },
+                this);
+            row->setObjectName(u"billResult%1"_s.arg(billId));
+        }
+        row->setInputs(info, expandedBillIds.contains(info.billId));
+        _shownModes.insert(info.billId, info.mode);
+        kept.insert(info.billId, row);
+        if (_rowsLayout->indexOf(row) != i) {
+            _rowsLayout->removeWidget(row);
+            _rowsLayout->insertWidget(static_cast<int>(i), row);
+        }
+        row->show();
+    }
+    for (BillResultRow* vanished : std::as_const(_rows)) {
+        _rowsLayout->removeWidget(vanished);
+        vanished->hide();
+        vanished->deleteLater();
+    }
+    _rows = kept;
+}

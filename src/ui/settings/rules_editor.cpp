@@ -1,0 +1,108 @@
+#include "ui/settings/rules_editor.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "ui/controls/add_row_button.h"
+#include "ui/settings/rule_edits.h"
+#include "ui/settings/rule_row.h"
+#include "ui/theme.h"
+#include "ui/widgets/labels.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The column captions with a divider line under them.
+class RuleHeader : public QWidget {
+public:
+    explicit RuleHeader(QWidget* parent) : QWidget(parent) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 6);
+        layout->setSpacing(8);
+        const auto caption = [this](const QString& text, Qt::Alignment align = Qt::AlignLeft) {
+            QLabel* label = makeLabel(text, theme::textDim, 8, this, QFont::DemiBold);
+            label->setAlignment(align | Qt::AlignVCenter);
+            return label;
+        };
+        placeRuleColumns(
+            layout, {new QWidget(this), caption(u"BILL"_s), caption(u"SOURCE"_s),
+                     caption(u"TYPE"_s), caption(u"PARAMS"_s, Qt::AlignRight), new QWidget(this)});
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() - 1, width(), 1),
+                         QColor::fromRgba(theme::dividerIndigo));
+    }
+};
+
+}  // namespace
+
+RulesEditor::RulesEditor(SettingsDao settingsDao, qint64 monthPlanId, QWidget* parent)
+    : SettingsCard(u"PAYMENT RULES"_s,
+                   u"Processed top-to-bottom. Each rule consumes from its math source."_s, parent),
+      _settingsDao(std::move(settingsDao)),
+      _monthPlanId(monthPlanId) {
+    setObjectName(u"rulesEditor"_s);
+    _add = new AddRowButton(
+        u"Add Rule"_s, [this] { _addRule(); }, this);
+    _add->setObjectName(u"addRule"_s);
+    setTrailing(_add);
+
+    _empty = makeLabel(u"No payment rules configured."_s, theme::textLabel, 10, this);
+    _empty->setObjectName(u"noRules"_s);
+    body()->addWidget(_empty);
+    _header = new RuleHeader(this);
+    _header->setObjectName(u"ruleHeader"_s);
+    body()->addWidget(_header);
+    _rowsLayout = new QVBoxLayout;
+    _rowsLayout->setSpacing(0);
+    body()->addLayout(_rowsLayout);
+}
+
+void RulesEditor::setInputs(const QList<PaymentRule>& rules, const QList<BillDefinition>& bills) {
+    _rules = rules;
+    _eligible = settings::eligibleBills(bills);
+    _empty->setVisible(rules.isEmpty());
+    _header->setVisible(!rules.isEmpty());
+
+    // Rows are kept by rule id, so an edit in progress survives the redraw its own write causes.
+    QHash<qint64, RuleRow*> kept;
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        const PaymentRule& rule = rules[i];
+        RuleRow* row = _rows.take(rule.id);
+        if (row == nullptr) {
+            row = new RuleRow(_settingsDao, this);
+        }
+        row->setInputs(i, rule, rules, _eligible);
+        kept.insert(rule.id, row);
+        if (_rowsLayout->indexOf(row) != i) {
+            _rowsLayout->removeWidget(row);
+            _rowsLayout->insertWidget(static_cast<int>(i), row);
+        }
+        row->show();
+    }
+    for (RuleRow* vanished : std::as_const(_rows)) {
+        _rowsLayout->removeWidget(vanished);
+        vanished->hide();
+        // Later: its own remove button may be what asked for this.
+        vanished->deleteLater();
+    }
+    _rows = kept;
+}
+
+QList<RuleRow*> RulesEditor::rows() const {
+    QList<RuleRow*> result;
+    for (const PaymentRule& rule : _rules) {
+        result.append(_rows.value(rule.id));
+    }
+    return result;
+}
+
+void RulesEditor::_addRule() {
+    _settingsDao.addPaymentRule(settings::newRule(_monthPlanId, _rules, _eligible));
+}

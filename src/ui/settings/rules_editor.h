@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+
+#include "database/records.h"
+#include "database/settings_dao.h"
+#include "ui/settings/settings_card.h"
+
+class AddRowButton;
+class QLabel;
+class RuleRow;
+
+// "PAYMENT RULES": the month's rules in the order the solver runs them, one row each, with
+// "Add Rule". It keeps no rule state: every list from the dialog's rule watch redraws it, and
+// a rule's row lives as long as the rule does.
+class RulesEditor : public SettingsCard {
+    Q_OBJECT
+
+public:
+    RulesEditor(SettingsDao settingsDao, qint64 monthPlanId, QWidget* parent = nullptr);
+
+    void setInputs(const QList<PaymentRule>& rules, const QList<BillDefinition>& bills);
+
+    AddRowButton* addButton() const { return _add; }
+    RuleRow* row(qint64 ruleId) const { return _rows.value(ruleId); }
+    // The rows in list order.
+    QList<RuleRow*> rows() const;
+
+private:
+    void _addRule();
+
+    SettingsDao _settingsDao;
+    qint64 _monthPlanId;
+    QList<PaymentRule> _rules;
+    QList<BillDefinition> _eligible;
+
+    AddRowButton* _add = nullptr;
+    QLabel* _empty = nullptr;
+    QWidget* _header = nullptr;
+    QVBoxLayout* _rowsLayout = nullptr;
+    QHash<qint64, RuleRow*> _rows;
+};
