@@ -44,7 +44,7 @@ BufferSection::BufferSection(std::function<void(qint64)> onSave, QWidget* parent
         this);
     _cell->setObjectName(u"dialogBufferCell"_s);
     _cell->setAccessibleName(u"Buffer amount"_s);
-    _cell->setMinimumWidth(120);
+    _cell->setFixedWidth(110);
     line->addWidget(_cell);
     body()->addLayout(line);
 }

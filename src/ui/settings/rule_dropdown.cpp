@@ -13,7 +13,7 @@ namespace {
 
 constexpr int noteRole = Qt::UserRole + 1;
 constexpr int valueRole = Qt::UserRole + 2;
-constexpr int arrowSpace = 14;
+constexpr int arrowSpace = 12;
 constexpr int noteGap = 6;
 
 QFont noteFont(QFont font) {
@@ -150,7 +150,7 @@ QSize RuleDropdown::minimumSizeHint() const {
 void RuleDropdown::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect text = rect().adjusted(2, 0, -arrowSpace, 0);
+    const QRect text = rect().adjusted(1, 0, -arrowSpace, 0);
     const int index = currentIndex();
     if (index < 0) {
         drawItemText(painter, text, font(), placeholderText(), {},

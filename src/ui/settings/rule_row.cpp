@@ -155,7 +155,7 @@ RuleRow::RuleRow(SettingsDao settingsDao, QWidget* parent)
     _type->setObjectName(u"ruleType"_s);
     for (RuleDropdown* dropdown : {_bill, _source, _type}) {
         QFont font = dropdown->font();
-        font.setPointSizeF(textSize);
+        font.setPointSizeF(textSize - 0.5);
         dropdown->setFont(font);
     }
 
