@@ -39,6 +39,7 @@ protected:
     int refreshes = 0;
     qint64 nextBillOrder = 0;
     qint64 nextRuleOrder = 0;
+    QStringList lastStoredRules;  // what rulesBecome() saw last
 
     void TearDown() override {
         window.reset();
@@ -112,7 +113,10 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         }
         const MonthData data = await(months.loadMonthData(planId));
-        const qint64 ruleCount = rowCount(*db, QStringLiteral("payment_rules"));
+        const qint64 ruleCount =
+            stored(QStringLiteral("SELECT id FROM payment_rules WHERE month_plan_id = %1;")
+                       .arg(planId))
+                .size();
         overlay = showSettingsModal(window.get(), *db, data, [this] { ++refreshes; });
         EXPECT_TRUE(spinUntil([&] { return dialog()->rulesEditor()->rows().size() == ruleCount; }));
         return dialog();
@@ -141,17 +145,20 @@ protected:
         }));
     }
 
-    // The stored rules in order: bill|source|type|minimum|multiplier|addition.
+    // The month's stored rules in order: bill|source|type|minimum|multiplier|addition.
     QStringList storedRules() {
-        return stored(QStringLiteral(
-            "SELECT bill_definition_id, math_source, rule_type, minimum_amount_cents, "
-            "multiplier, addition_cents FROM payment_rules ORDER BY sort_order, id;"));
+        return stored(QStringLiteral("SELECT bill_definition_id, math_source, rule_type, "
+                                     "minimum_amount_cents, multiplier, addition_cents FROM "
+                                     "payment_rules WHERE month_plan_id = %1 ORDER BY sort_order, "
+                                     "id;")
+                          .arg(planId));
     }
 
     // Waits until the stored rules read `expected` and the dialog has drawn them.
     bool rulesBecome(const QStringList& expected) {
         return spinUntil([&] {
-            return storedRules() == expected &&
+            lastStoredRules = storedRules();
+            return lastStoredRules == expected &&
                    editor()->rows().size() == static_cast<qsizetype>(expected.size());
         });
     }

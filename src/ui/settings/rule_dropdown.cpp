@@ -1,6 +1,8 @@
 #include "ui/settings/rule_dropdown.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -71,10 +73,55 @@ public:
     }
 };
 
+// Presents the list to assistive technology by its own name ("Source, rule 2"), with the chosen
+// item as its value; Qt's own combo box interface would name it by its current text.
+class RuleDropdownAccessible : public QAccessibleWidget {
+public:
+    explicit RuleDropdownAccessible(RuleDropdown* dropdown)
+        : QAccessibleWidget(dropdown, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        auto* dropdown = static_cast<RuleDropdown*>(widget());
+        if (t == QAccessible::Value) {
+            return dropdown->currentIndex() < 0 ? dropdown->placeholderText()
+                                                : dropdown->currentText();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override {
+        if (actionName == showMenuAction()) {
+            static_cast<RuleDropdown*>(widget())->showPopup();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+};
+
+QAccessibleInterface* ruleDropdownAccessibleFactory(const QString&, QObject* object) {
+    if (auto* dropdown = qobject_cast<RuleDropdown*>(object)) {
+        return new RuleDropdownAccessible(dropdown);
+    }
+    return nullptr;
+}
+
+void installAccessibleFactoryOnce() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&ruleDropdownAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 }  // namespace
 
 RuleDropdown::RuleDropdown(std::function<void(qint64)> onChosen, QWidget* parent)
     : QComboBox(parent), _onChosen(std::move(onChosen)) {
+    installAccessibleFactoryOnce();
     setFrame(false);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
