@@ -179,6 +179,9 @@ protected:
 
     // Clicks a cell, types the text and presses Enter.
     static void typeInto(InlineEditCell* cell, const QString& text) {
+        // A list that was open a moment ago may have left the window inactive.
+        cell->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(cell->window()));
         QTest::mouseClick(cell, Qt::LeftButton);
         ASSERT_TRUE(spinUntil([&] { return cell->editor()->hasFocus(); }));
         cell->editor()->selectAll();

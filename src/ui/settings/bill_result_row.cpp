@@ -64,6 +64,7 @@ public:
 
     void setLook(const QString& text, const QColor& colour) {
         _text = text;
+        setAccessibleDescription(text);
         _colour = colour;
         update();
     }

@@ -1,0 +1,253 @@
+#include <QSettings>
+
+#include "settings_fixture.h"
+#include "ui/controls/add_row_button.h"
+#include "ui/controls/remove_button.h"
+#include "ui/controls/tap_button.h"
+#include "ui/dashboard_screen.h"
+#include "ui/settings/payment_results.h"
+#include "ui/theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using PaymentResultsTest = SettingsDialogTest;
+
+QColor colourOf(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+QStringList labelTexts(QWidget* parent, const QString& name) {
+    QStringList texts;
+    for (const QLabel* label : parent->findChildren<QLabel*>(name)) {
+        if (label->isVisibleTo(parent)) {
+            texts.append(label->text());
+        }
+    }
+    return texts;
+}
+
+// Every visible line of text under the step lines of a bill, in order.
+QStringList stepLines(BillResultRow* row) {
+    QStringList lines;
+    if (!row->steps()->isVisibleTo(row)) {
+        return lines;
+    }
+    for (QWidget* step : row->steps()->findChildren<QWidget*>(u"stepLine"_s)) {
+        QStringList parts;
+        for (const QLabel* label : step->findChildren<QLabel*>()) {
+            parts.append(label->text());
+        }
+        lines.append(parts.join(u" | "_s));
+    }
+    return lines;
+}
+
+TEST_F(PaymentResultsTest, TheWorkedExampleLineByLine) {
+    const Example bills = setUpWorkedExample();
+    SettingsDialog* settings = open();
+    PaymentResults* results = settings->paymentResults();
+    ASSERT_TRUE(results->isVisible());
+
+    const struct {
+        qint64 bill;
+        QString name, note, due, charge;
+        QRgb colour;
+        QString tag;
+    } expected[] = {
+        {bills.a, u"Visa"_s, u"rewards"_s, u"22nd"_s, u"$5.13"_s, theme::accentGreen, u"full"_s},
+        {bills.b, u"Car loan"_s, {}, u"12th"_s, u"$2.00"_s, theme::accentGreen, u"full"_s},
+        {bills.c, u"Store card"_s, {}, u"3rd"_s, u"$0.30"_s, theme::infoBlue, u"min"_s},
+    };
+    QList<BillResultRow*> order;
+    for (QWidget* row : results->findChildren<BillResultRow*>()) {
+        order.append(static_cast<BillResultRow*>(row));
+    }
+    for (const auto& line : expected) {
+        SCOPED_TRACE(line.name.toStdString());
+        BillResultRow* row = results->row(line.bill);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(labelTexts(row->line(), u"resultName"_s), QStringList{line.name});
+        EXPECT_EQ(labelTexts(row->line(), u"resultNote"_s), QStringList{line.note});
+        EXPECT_EQ(row->dueLabel()->text(), line.due);
+        EXPECT_EQ(row->chargeLabel()->text(), line.charge);
+        EXPECT_EQ(colourOf(row->chargeLabel()), QColor::fromRgba(line.colour));
+        EXPECT_TRUE(row->modeTag()->isVisibleTo(row));
+        EXPECT_EQ(row->modeTag()->accessibleDescription(), line.tag);
+        EXPECT_EQ(row->steps()->isVisibleTo(row), false);
+    }
+
+    // A tap opens the steps of Visa: its minimum, then its remaining balance.
+    QTest::mouseClick(results->row(bills.a)->line(), Qt::LeftButton);
+    EXPECT_EQ(stepLines(results->row(bills.a)),
+              (QStringList{u"$10.00 | Minimum $0.50 | +$0.50 | $0.50"_s,
+                           u"$9.25 | Remaining balance | +$4.63 | $5.13"_s}));
+    EXPECT_TRUE(results->row(bills.a)->isExpanded());
+    QTest::mouseClick(results->row(bills.a)->line(), Qt::LeftButton);
+    EXPECT_TRUE(stepLines(results->row(bills.a)).isEmpty());
+}
+
+TEST_F(PaymentResultsTest, TheModeTagSwitchesTheBillAndTheDashboardReloads) {
+    const Example bills = setUpWorkedExample();
+    SettingsDialog* settings = open();
+    BillResultRow* store = settings->paymentResults()->row(bills.c);
+    QTest::mouseClick(store->line(), Qt::LeftButton);
+    EXPECT_EQ(stepLines(store), QStringList{u"$30.00 | Minimum $0.30 | +$0.30 | $0.30"_s});
+
+    // Full mode: the math rule runs on what the remaining-balance rules left (2.87): 0.10 plus
+    // 10 % of it, 0.29, and the minimum after it.
+    QTest::mouseClick(store->modeTag(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return refreshes == 1; }));
+    EXPECT_EQ(stored(u"SELECT payment_mode FROM bill_definitions WHERE id = %1;"_s.arg(bills.c)),
+              QStringList{u"0"_s});
+    EXPECT_EQ(store->chargeLabel()->text(), u"$0.69"_s);
+    EXPECT_EQ(colourOf(store->chargeLabel()), QColor::fromRgba(theme::accentGreen));
+    EXPECT_EQ(store->modeTag()->accessibleDescription(), u"full"_s);
+    EXPECT_TRUE(store->isExpanded());  // the tag does not toggle the steps
+    EXPECT_EQ(stepLines(store), (QStringList{u"$2.87 | \u00D7 10.0% + $0.10 | +$0.39 | $0.39"_s,
+                                             u"$30.00 | Minimum $0.30 | +$0.30 | $0.69"_s}));
+
+    QTest::mouseClick(store->modeTag(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return refreshes == 2; }));
+    EXPECT_EQ(stored(u"SELECT payment_mode FROM bill_definitions WHERE id = %1;"_s.arg(bills.c)),
+              QStringList{u"1"_s});
+    EXPECT_EQ(store->chargeLabel()->text(), u"$0.30"_s);
+    EXPECT_EQ(colourOf(store->chargeLabel()), QColor::fromRgba(theme::infoBlue));
+    EXPECT_EQ(store->modeTag()->accessibleDescription(), u"min"_s);
+    EXPECT_EQ(accessibleName(store->modeTag()), u"Payment mode, Store card"_s);
+}
+
+TEST_F(PaymentResultsTest, ColoursOfTheCharge) {
+    setMonth(0, 3000, 2000, 0);
+    const qint64 onlyMinimum = addBill(u"Phone"_s, 1, 800);
+    const qint64 belowMinimum = addBill(u"Visa"_s, 2, 800);
+    addRule(onlyMinimum, 0, 2, 100);
+    addRule(belowMinimum, 0, 2, 5000);  // asks for more than there is
+    addRule(belowMinimum, 1, 2, std::nullopt, 0.5);
+    SettingsDialog* settings = open();
+    BillResultRow* phone = settings->paymentResults()->row(onlyMinimum);
+    BillResultRow* visa = settings->paymentResults()->row(belowMinimum);
+    EXPECT_EQ(colourOf(phone->chargeLabel()), QColor::fromRgba(theme::infoBlue));
+    EXPECT_FALSE(phone->modeTag()->isVisibleTo(phone));
+    EXPECT_EQ(colourOf(visa->chargeLabel()), QColor::fromRgba(theme::warnAmber));
+    EXPECT_TRUE(visa->modeTag()->isVisibleTo(visa));
+}
+
+TEST_F(PaymentResultsTest, ARuleOfADeletedBillTakesMoneyButHasNoLine) {
+    setMonth(0, 3000, 2000, 0);
+    const qint64 visa = addBill(u"Visa"_s, 5, 5000);
+    addRule(999, 0, 2, 400);
+    addRule(visa, 2, 2);
+    SettingsDialog* settings = open();
+    EXPECT_EQ(settings->paymentResults()->row(999), nullptr);
+    EXPECT_EQ(settings->paymentResults()->row(visa)->chargeLabel()->text(), u"$6.00"_s);
+}
+
+TEST_F(PaymentResultsTest, ALineWithoutStepsDoesNotReact) {
+    setMonth(0, 3000, 2000, 0);
+    const qint64 gym = addBill(u"Gym"_s, 5, 5000, 0, true);
+    addRule(gym, 1, 1);
+    addRule(addBill(u"Visa"_s, 5, 5000), 0, 1, 100);
+    SettingsDialog* settings = open();
+    // Only the outside bill's math rule: it is applied, so it has a step, and a line.
+    BillResultRow* row = settings->paymentResults()->row(gym);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->line()->cursor().shape(), Qt::PointingHandCursor);
+
+    // A result without steps cannot come from the solver; an empty line must still not open.
+    settings::BillInfo info;
+    info.billId = 7;
+    info.name = u"Quiet"_s;
+    BillResultRow quiet({}, {});
+    quiet.setInputs(info, false);
+    quiet.line()->tap();
+    EXPECT_FALSE(quiet.steps()->isVisibleTo(&quiet));
+    EXPECT_EQ(quiet.line()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(PaymentResultsTest, AnOpenBillStaysOpenWhenItDropsOutAndComesBack) {
+    setMonth(0, 3000, 2000, 0);
+    const qint64 visa = addBill(u"Visa"_s, 5, 5000);
+    const qint64 rule = addRule(visa, 0, 2, 100);
+    SettingsDialog* settings = open();
+    QTest::mouseClick(settings->paymentResults()->row(visa)->line(), Qt::LeftButton);
+    ASSERT_TRUE(settings->paymentResults()->row(visa)->isExpanded());
+
+    await(settingsDao.deletePaymentRule(rule));
+    ASSERT_TRUE(spinUntil([&] { return !settings->paymentResults()->isVisible(); }));
+    addRule(visa, 0, 2, 200);
+    ASSERT_TRUE(spinUntil([&] { return settings->paymentResults()->row(visa) != nullptr; }));
+    EXPECT_TRUE(settings->paymentResults()->row(visa)->isExpanded());
+}
+
+// The dashboard behind the dialog computes the same payments as the dialog after every edit.
+class SettingsWithDashboardTest : public SettingsDialogTest {
+protected:
+    QSettings prefs{dir.filePath(u"tally-nest.conf"_s), QSettings::IniFormat};
+    std::unique_ptr<DashboardScreen> screen;
+
+    SettingsDialog* openFromDashboard() {
+        prefs.setValue(u"selectedMonthId"_s, planId);
+        screen = std::make_unique<DashboardScreen>(*db, prefs);
+        screen->resize(1280, 800);
+        screen->show();
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        EXPECT_TRUE(spinUntil([&] { return screen->computed().has_value(); }));
+        QTest::mouseClick(screen->findChild<QWidget*>(u"settingsButton"_s), Qt::LeftButton);
+        overlay = screen->findChild<SettingsOverlay*>();
+        EXPECT_TRUE(overlay);
+        return dialog();
+    }
+
+    // Waits until the dashboard's payments equal the dialog's.
+    bool agree() {
+        return spinUntil([&] {
+            return screen->computed() &&
+                   screen->computed()->solverResult.payments == dialog()->result().payments &&
+                   screen->computed()->solverResult.steps == dialog()->result().steps;
+        });
+    }
+
+    void TearDown() override {
+        screen.reset();
+        SettingsDialogTest::TearDown();
+    }
+};
+
+TEST_F(SettingsWithDashboardTest, DashboardAndDialogAgreeAfterEveryRuleEdit) {
+    const Example bills = setUpWorkedExample();
+    SettingsDialog* settings = openFromDashboard();
+    ASSERT_TRUE(spinUntil([&] { return editor()->rows().size() == 6; }));
+    ASSERT_TRUE(agree());
+
+    engine::RuleSolverResult before;
+    const auto resultChanged = [&] { return !(dialog()->result() == before); };
+    const struct {
+        const char* edit;
+        std::function<void()> run;
+        std::function<bool()> landed;
+    } edits[] = {
+        {"move the first rule down", [&] { ruleRow(0)->downArrow()->tap(); }, resultChanged},
+        {"switch a source", [&] { choose(ruleRow(2)->sourceDropdown(), u"Total Income"_s); },
+         resultChanged},
+        {"switch a type", [&] { choose(ruleRow(3)->typeDropdown(), u"Math"_s); }, resultChanged},
+        {"set a percent", [&] { typeInto(ruleRow(3)->percentCell(), u"50"_s); }, resultChanged},
+        // A math rule for the store card, which pays only its minimum: nothing to pay.
+        {"add a rule", [&] { editor()->addButton()->tap(); },
+         [&] { return editor()->rows().size() == 7; }},
+        {"remove a rule", [&] { ruleRow(1)->removeButton()->tap(); }, resultChanged},
+        {"switch a mode", [&] { settings->paymentResults()->row(bills.c)->modeTag()->tap(); },
+         resultChanged},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.edit);
+        before = dialog()->result();
+        e.run();
+        ASSERT_TRUE(spinUntil(e.landed));
+        EXPECT_TRUE(agree());
+    }
+}
+
+}  // namespace
