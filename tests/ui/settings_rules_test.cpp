@@ -1,3 +1,5 @@
+#include <QWheelEvent>
+
 #include "settings_fixture.h"
 #include "ui/controls/add_row_button.h"
 #include "ui/controls/remove_button.h"
@@ -238,6 +240,22 @@ TEST_F(RulesEditorTest, TheSourceDropdownWritesTheSourceCode) {
     EXPECT_EQ(ruleRow(0)->sourceDropdown()->currentText(), u"Net \u2212 Buffer"_s);
     choose(ruleRow(0)->sourceDropdown(), u"Ledger Remaining"_s);
     EXPECT_TRUE(spinUntil([&] { return storedRules().first().section(u'|', 1, 1) == u"1"_s; }));
+}
+
+TEST_F(RulesEditorTest, TheWheelOverAListIsLeftToTheScrollingDialog) {
+    addRule(addBill(u"Visa"_s, 5), 1, 0);
+    open();
+    const QStringList before = storedRules();
+    RuleDropdown* source = ruleRow(0)->sourceDropdown();
+    const QPoint centre = source->rect().center();
+    QWheelEvent wheel(centre, source->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(source, &wheel);
+    // Ignored, so a real wheel event travels on to the dialog's scroll area.
+    EXPECT_FALSE(wheel.isAccepted());
+    QTest::qWait(50);
+    EXPECT_EQ(source->currentText(), u"Total Income"_s);
+    EXPECT_EQ(storedRules(), before);
 }
 
 TEST_F(RulesEditorTest, TheRemoveButtonShowsWhileTheRowIsActiveAndDeletesTheRule) {

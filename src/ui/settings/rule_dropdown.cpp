@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include "ui/theme.h"
 
@@ -216,4 +217,8 @@ void RuleDropdown::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     }
+}
+
+void RuleDropdown::wheelEvent(QWheelEvent* event) {
+    event->ignore();
 }

@@ -36,6 +36,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The wheel scrolls the dialog: turning it over a list must never rewrite a rule.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     std::function<void(qint64)> _onChosen;
