@@ -1,6 +1,7 @@
 #include "ui/controls/add_row_button.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include "ui/theme.h"
 
@@ -43,9 +44,10 @@ QColor AddRowButton::currentColor() const {
 }
 
 QSize AddRowButton::sizeHint() const {
-    const QFontMetrics metrics(labelFont(font()));
-    return {sidePadding + iconSize + iconGap + metrics.horizontalAdvance(_label) + sidePadding,
-            stripHeight};
+    // Rounded up: a width rounded down would make the painter elide the whole caption.
+    const QFontMetricsF metrics(labelFont(font()));
+    const int labelWidth = qCeil(metrics.horizontalAdvance(_label));
+    return {sidePadding + iconSize + iconGap + labelWidth + sidePadding, stripHeight};
 }
 
 QSize AddRowButton::minimumSizeHint() const {
