@@ -59,7 +59,7 @@ QToolButton* iconButton(const QString& glyph, const QString& name, QWidget* pare
 SettingsOverlay* showSettingsModal(QWidget* context, AppDatabase& db, const MonthData& data,
                                    std::function<void()> onDataChanged) {
     auto* dialog = new SettingsDialog(db, data, std::move(onDataChanged));
-    auto* overlay = new SettingsOverlay(context->window(), dialog);
+    auto* overlay = new SettingsOverlay(context, dialog);
     overlay->show();
     overlay->raise();
     overlay->setFocus();
@@ -210,15 +210,15 @@ void SettingsDialog::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
-SettingsOverlay::SettingsOverlay(QWidget* window, SettingsDialog* dialog)
-    : QWidget(window), _dialog(dialog), _previousFocus(QApplication::focusWidget()) {
+SettingsOverlay::SettingsOverlay(QWidget* screen, SettingsDialog* dialog)
+    : QWidget(screen), _dialog(dialog), _previousFocus(QApplication::focusWidget()) {
     setObjectName(u"settingsOverlay"_s);
     setFocusPolicy(Qt::StrongFocus);
     _dialog->setParent(this);
-    window->installEventFilter(this);
+    screen->installEventFilter(this);
     connect(_dialog, &SettingsDialog::closeRequested, this, [this] { dismiss(); });
     connect(_dialog, &SettingsDialog::rebuilt, this, [this] { _place(); });
-    setGeometry(window->rect());
+    setGeometry(screen->rect());
     _place();
 }
 
@@ -268,7 +268,7 @@ void SettingsOverlay::keyPressEvent(QKeyEvent* event) {
 }
 
 bool SettingsOverlay::eventFilter(QObject* watched, QEvent* event) {
-    // Keeps covering the window when it is resized.
+    // Keeps covering the screen when it is resized.
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         _place();

@@ -22,9 +22,10 @@ class QToolButton;
 class RulesEditor;
 class SettingsOverlay;
 
-// Opens the settings dialog over the window of `context` for the month the dashboard loaded,
-// without waiting for it. `onDataChanged` runs after buffer and payment-mode writes and when
-// the dialog is closed with its close button; a click outside it closes it without that.
+// Opens the settings dialog over `context`, the screen that shows the month, for the month
+// data that screen loaded, without waiting for it. `onDataChanged` runs after buffer and
+// payment-mode writes and when the dialog is closed with its close button; a click outside it
+// closes it without that.
 SettingsOverlay* showSettingsModal(QWidget* context, AppDatabase& db, const MonthData& data,
                                    std::function<void()> onDataChanged);
 
@@ -94,15 +95,16 @@ private:
     PaymentResults* _results = nullptr;
 };
 
-// The modal barrier over the whole window that holds the dialog: dims what lies behind, keeps
-// the pointer and Tab from reaching it, and closes on a click outside the dialog or on Escape.
-// It sizes the dialog to 760 wide (less on a narrow window) with 60 to the window's sides and
-// 40 to its top and bottom, and deletes itself once closed.
+// The modal barrier over the screen that holds the dialog: dims what lies behind, keeps the
+// pointer and Tab from reaching it, and closes on a click outside the dialog or on Escape. It
+// covers only that screen, so the window's message bar above it stays readable. It sizes the
+// dialog to 760 wide (less on a narrow window) with 60 to the sides and 40 to the top and
+// bottom, and deletes itself once closed.
 class SettingsOverlay : public QWidget {
     Q_OBJECT
 
 public:
-    SettingsOverlay(QWidget* window, SettingsDialog* dialog);
+    SettingsOverlay(QWidget* screen, SettingsDialog* dialog);
 
     SettingsDialog* dialog() const { return _dialog; }
     // Closes without the refresh callback, as a click outside does.
