@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <memory>
 #include <vector>
 
@@ -233,13 +234,13 @@ TEST_F(HoverControlsTest, AddRowButtonRunsItsActionOnAClickAnywhereAndFromTheKey
     ASSERT_TRUE(showWindow());
     ASSERT_TRUE(spinUntil([&] { return add->isVisible(); }));
     EXPECT_EQ(add->height(), 28);
-    const QFontMetrics captionMetrics = [&] {
+    const QFontMetricsF captionMetrics = [&] {
         QFont font = add->font();
         font.setPointSizeF(11);
-        return QFontMetrics(font);
+        return QFontMetricsF(font);
     }();
     EXPECT_EQ(add->sizeHint().width(),
-              10 + 14 + 4 + captionMetrics.horizontalAdvance(u"Add misc item"_s) + 10);
+              10 + 14 + 4 + qCeil(captionMetrics.horizontalAdvance(u"Add misc item"_s)) + 10);
     EXPECT_EQ(add->cursor().shape(), Qt::PointingHandCursor);
 
     EXPECT_EQ(add->currentColor(), QColor::fromRgba(theme::textDim));

@@ -126,6 +126,9 @@ RuleRow::RuleRow(SettingsDao settingsDao, QWidget* parent)
     _up = new ArrowButton(
         true,
         [this] {
+            if (_index < 1 || _index >= _rules.size()) {
+                return;  // the first rule has nowhere to go
+            }
             const PaymentRule& previous = _rules[_index - 1];
             _settingsDao.swapRuleOrder(_rule.id, _rule.sortOrder, previous.id, previous.sortOrder);
         },
@@ -134,6 +137,9 @@ RuleRow::RuleRow(SettingsDao settingsDao, QWidget* parent)
     _down = new ArrowButton(
         false,
         [this] {
+            if (_index + 1 >= _rules.size()) {
+                return;  // the last rule has nowhere to go
+            }
             const PaymentRule& next = _rules[_index + 1];
             _settingsDao.swapRuleOrder(_rule.id, _rule.sortOrder, next.id, next.sortOrder);
         },

@@ -1,10 +1,7 @@
 #include "ui/settings/settings_dialog.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
@@ -22,9 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int dialogWidth = 760;
-constexpr int sideMargin = 60;
-constexpr int topMargin = 40;
 constexpr int sectionGap = 14;
 constexpr int bodyMargin = 20;
 
@@ -208,88 +202,4 @@ void SettingsDialog::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor::fromRgba(theme::borderGrey), 1));
     painter.setBrush(QColor::fromRgba(theme::surfaceNavy));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-}
-
-SettingsOverlay::SettingsOverlay(QWidget* screen, SettingsDialog* dialog)
-    : QWidget(screen), _dialog(dialog), _previousFocus(QApplication::focusWidget()) {
-    setObjectName(u"settingsOverlay"_s);
-    setFocusPolicy(Qt::StrongFocus);
-    _dialog->setParent(this);
-    screen->installEventFilter(this);
-    connect(_dialog, &SettingsDialog::closeRequested, this, [this] { dismiss(); });
-    connect(_dialog, &SettingsDialog::rebuilt, this, [this] { _place(); });
-    setGeometry(screen->rect());
-    _place();
-}
-
-void SettingsOverlay::dismiss() {
-    if (_closing) {
-        return;
-    }
-    _closing = true;
-    parentWidget()->removeEventFilter(this);
-    const QWidget* focus = QApplication::focusWidget();
-    const bool focusInside = focus == this || isAncestorOf(focus);
-    hide();
-    if (focusInside && _previousFocus) {
-        _previousFocus->setFocus();
-    }
-    Q_EMIT closed();
-    deleteLater();
-}
-
-void SettingsOverlay::_place() {
-    const QRect area = rect().adjusted(sideMargin, topMargin, -sideMargin, -topMargin);
-    const int width = std::min(dialogWidth, area.width());
-    const int height = std::min(_dialog->naturalHeight(), area.height());
-    _dialog->setGeometry(area.left() + (area.width() - width) / 2,
-                         area.top() + (area.height() - height) / 2, width, height);
-}
-
-void SettingsOverlay::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 138));
-}
-
-void SettingsOverlay::mousePressEvent(QMouseEvent* event) {
-    if (!_dialog->geometry().contains(event->position().toPoint())) {
-        dismiss();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void SettingsOverlay::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        dismiss();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool SettingsOverlay::eventFilter(QObject* watched, QEvent* event) {
-    // Keeps covering the screen when it is resized.
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        _place();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool SettingsOverlay::focusNextPrevChild(bool next) {
-    // Tab goes round the dialog's controls and never reaches the screen behind the barrier.
-    QWidget* start = QApplication::focusWidget();
-    if (start == nullptr || !isAncestorOf(start)) {
-        start = this;
-    }
-    QWidget* candidate = start;
-    do {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
-            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (candidate != start && candidate != nullptr);
-    return false;
 }

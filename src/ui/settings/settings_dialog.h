@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <functional>
@@ -12,6 +11,7 @@
 #include "database/month_data.h"
 #include "database/settings_dao.h"
 #include "engine/rule_solver.h"
+#include "ui/settings/settings_overlay.h"
 
 class BufferSection;
 class MathSourcesSection;
@@ -20,7 +20,6 @@ class QLabel;
 class QScrollArea;
 class QToolButton;
 class RulesEditor;
-class SettingsOverlay;
 
 // Opens the settings dialog over `context`, the screen that shows the month, for the month
 // data that screen loaded, without waiting for it. `onDataChanged` runs after buffer and
@@ -93,37 +92,4 @@ private:
     MathSourcesSection* _mathSources = nullptr;
     RulesEditor* _rulesEditor = nullptr;
     PaymentResults* _results = nullptr;
-};
-
-// The modal barrier over the screen that holds the dialog: dims what lies behind, keeps the
-// pointer and Tab from reaching it, and closes on a click outside the dialog or on Escape. It
-// covers only that screen, so the window's message bar above it stays readable. It sizes the
-// dialog to 760 wide (less on a narrow window) with 60 to the sides and 40 to the top and
-// bottom, and deletes itself once closed.
-class SettingsOverlay : public QWidget {
-    Q_OBJECT
-
-public:
-    SettingsOverlay(QWidget* screen, SettingsDialog* dialog);
-
-    SettingsDialog* dialog() const { return _dialog; }
-    // Closes without the refresh callback, as a click outside does.
-    void dismiss();
-
-Q_SIGNALS:
-    void closed();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-
-private:
-    void _place();
-
-    SettingsDialog* _dialog;
-    QPointer<QWidget> _previousFocus;
-    bool _closing = false;
 };
