@@ -77,6 +77,13 @@ void MainWindow::showWith(const WindowOptions& stored) {
     }
 }
 
+void MainWindow::bringToFront() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     _saveWindowGeometry();

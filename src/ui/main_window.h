@@ -21,6 +21,9 @@ public:
     // then shows and focuses it. Corrected options are written back at once.
     void showWith(const WindowOptions& stored);
 
+    // Restores the window from the task bar and puts it in front with the keyboard focus.
+    void bringToFront();
+
     // Every failed write of `db` is shown in the message bar from now on.
     void reportWriteFailures(const AppDatabase& db);
 
