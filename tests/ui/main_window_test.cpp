@@ -98,4 +98,16 @@ TEST(MainWindow, StoredValuesThatDoNotFitOpenOnAScreenAndAreWrittenBackCorrected
     }
 }
 
+TEST(MainWindow, BringToFrontRestoresAMinimizedWindow) {
+    QTemporaryDir dir;
+    QSettings prefs(dir.filePath(u"tally-nest.conf"_s), QSettings::IniFormat);
+    MainWindow window(prefs, new QWidget);
+    window.showWith(windowOptionsFrom(prefs));
+    window.showMinimized();
+    ASSERT_TRUE(spinUntil([&] { return window.isMinimized(); }));
+
+    window.bringToFront();
+    EXPECT_TRUE(spinUntil([&] { return !window.isMinimized() && window.isVisible(); }));
+}
+
 }  // namespace

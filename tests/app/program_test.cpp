@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "support/test_support.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int startTimeoutMs = 10000;
+
+// The built program, started with its own data, settings and runtime folders under `home`.
+class ProgramRun {
+public:
+    explicit ProgramRun(const QTemporaryDir& home) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+        env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+        env.insert(u"XDG_RUNTIME_DIR"_s, home.path());
+        _process.setProcessEnvironment(env);
+        _process.setProgram(QStringLiteral(TALLYNEST_PROGRAM));
+    }
+    ~ProgramRun() {
+        if (_process.state() != QProcess::NotRunning) {
+            _process.kill();
+            _process.waitForFinished();
+        }
+    }
+
+    void start(const QStringList& arguments = {}) {
+        _process.setArguments(arguments);
+        _process.start();
+        ASSERT_TRUE(_process.waitForStarted(startTimeoutMs));
+    }
+    // The exit status, or none when the program still runs after the timeout.
+    std::optional<int> exitCode(int timeoutMs = startTimeoutMs) {
+        if (!_process.waitForFinished(timeoutMs) || _process.exitStatus() != QProcess::NormalExit) {
+            return std::nullopt;
+        }
+        return _process.exitCode();
+    }
+    QString output() { return QString::fromLocal8Bit(_process.readAllStandardOutput()); }
+    QString errors() { return QString::fromLocal8Bit(_process.readAllStandardError()); }
+    QProcess& process() { return _process; }
+
+private:
+    QProcess _process;
+};
+
+// The first program is up once it listens on its socket next to its lock.
+bool listening(const QTemporaryDir& home) {
+    const QStringList sockets =
+        QDir(home.path()).entryList({u"tally-nest-*"_s}, QDir::System | QDir::NoDotAndDotDot);
+    return !sockets.isEmpty();
+}
+
+TEST(Program, CommandLineOptionsEndAtOnceWithoutTouchingAFile) {
+    const struct {
+        QString argument;
+        int exitCode;
+        QString outputStart;
+        QString errorStart;
+    } cases[] = {
+        {u"--version"_s,
+         0,
+         u"tally-nest "_s + QStringLiteral(TALLYNEST_EXPECTED_VERSION) + u'\n',
+         {}},
+        {u"--help"_s, 0, u"Usage: "_s, {}},
+        {u"--no-such-option"_s, 2, {}, u"Unknown option 'no-such-option'."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        QTemporaryDir home;
+        ProgramRun program(home);
+        program.start({c.argument});
+        EXPECT_EQ(program.exitCode(), c.exitCode);
+        const QString output = program.output();
+        const QString errors = program.errors();
+        EXPECT_TRUE(c.outputStart.isEmpty() ? output.isEmpty() : output.startsWith(c.outputStart))
+            << output.toStdString();
+        EXPECT_TRUE(errors.startsWith(c.errorStart)) << errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(u"data"_s)));
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(u"config"_s)));
+        EXPECT_TRUE(QDir(home.path()).isEmpty()) << "no lock or socket either";
+    }
+}
+
+TEST(Program, ASecondStartLeavesTheFirstRunningAndExitsZero) {
+    QTemporaryDir home;
+    ProgramRun first(home);
+    first.start();
+    ASSERT_TRUE(spinUntil([&] { return listening(home); }, startTimeoutMs));
+
+    ProgramRun second(home);
+    second.start();
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+TEST(Program, AfterACrashTheNextStartRunsAndGuardsTheFile) {
+    QTemporaryDir home;
+    ProgramRun crashed(home);
+    crashed.start();
+    ASSERT_TRUE(spinUntil([&] { return listening(home); }, startTimeoutMs));
+    ::kill(static_cast<pid_t>(crashed.process().processId()), SIGKILL);
+    ASSERT_TRUE(crashed.process().waitForFinished(startTimeoutMs));
+    ASSERT_TRUE(listening(home)) << "the crash leaves its socket and lock behind";
+
+    ProgramRun next(home);
+    next.start();
+    EXPECT_EQ(next.exitCode(2000), std::nullopt) << "it keeps running";
+
+    ProgramRun third(home);
+    third.start();
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_EQ(next.process().state(), QProcess::Running);
+}
+
+}  // namespace
