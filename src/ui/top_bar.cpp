@@ -107,6 +107,7 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* p
         }
     });
     layout->addWidget(settings, 0, Qt::AlignVCenter);
+    _settingsButton = settings;
 
     _addSquare = new MonthSquare(this);
     _addSquare->setObjectName(u"addMonthSquare"_s);
@@ -211,6 +212,20 @@ void TopBar::_buildMonthGrid() {
         _grid->addWidget(_addSquare, place / monthsPerGridRow, place % monthsPerGridRow);
     }
     _addSquare->setVisible(showAdd);
+    _orderTabStops();
+}
+
+void TopBar::_orderTabStops() {
+    // Tab follows the reading order, although squares are made as months appear and the add
+    // square before any of them.
+    QList<QWidget*> order{_outstanding, _previousYear, _nextYear};
+    for (const MonthListEntry& month : monthsOfYear(_inputs.months, _inputs.plan.year)) {
+        order.append(_monthSquares.value(month.id));
+    }
+    order.append({_addSquare, _settingsButton});
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 bool TopBar::_isFutureMonth(const MonthListEntry& month) const {

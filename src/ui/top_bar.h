@@ -66,6 +66,7 @@ private:
     // The shown month as an entry of the month list.
     MonthListEntry _shownEntry() const;
     void _buildMonthGrid();
+    void _orderTabStops();
     void _showYearArrows();
     bool _isFutureMonth(const MonthListEntry& month) const;
     void _confirmClone();
@@ -89,4 +90,5 @@ private:
     QGridLayout* _grid = nullptr;
     QHash<qint64, MonthSquare*> _monthSquares;
     MonthSquare* _addSquare = nullptr;
+    QWidget* _settingsButton = nullptr;
 };

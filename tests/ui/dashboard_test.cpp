@@ -314,6 +314,44 @@ TEST_F(DashboardTest, TheOverlayClosingWithNowhereToGiveFocusBackLeavesNoFocusRi
     }
 }
 
+TEST_F(DashboardTest, TabWalksTheTopBarInReadingOrderAndEnterOrSpaceActs) {
+    // Months made out of order, and one in the year before, so that the year arrow shows.
+    const qint64 march = createPlan(2026, 3);
+    const qint64 january = createPlan(2026, 1);
+    createPlan(2025, 12);
+    BillDefinitionsCompanion bill = BillDefinitionsCompanion::insert(march, u"Car"_s, 1, 100, 0);
+    bill.outstandingBalanceCents = std::optional<qint64>(5000);
+    await(months.addBill(bill));
+    prefs.setValue(u"selectedMonthId"_s, march);
+    start();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+
+    find<QWidget>(u"outstandingBlock"_s)->setFocus(Qt::TabFocusReason);
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    while (visited.size() < 10 && visited.last() != u"settingsButton"_s) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(visited, (QStringList{u"outstandingBlock"_s, u"previousYear"_s,
+                                    u"monthSquare%1"_s.arg(january), u"monthSquare%1"_s.arg(march),
+                                    u"addMonthSquare"_s, u"settingsButton"_s}));
+
+    // Enter and Space on a month square show that month.
+    const struct {
+        Qt::Key key;
+        qint64 target;
+    } presses[] = {{Qt::Key_Return, january}, {Qt::Key_Space, march}, {Qt::Key_Enter, january}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.key);
+        MonthSquare* target = square(press.target);
+        ASSERT_NE(target, nullptr);
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, press.key);
+        EXPECT_TRUE(showsMonth(press.target));
+    }
+}
+
 TEST_F(DashboardTest, AFocusRingShowsOnlyForFocusMovedByTheKeyboard) {
     createPlan(2026, 3);
     start();
