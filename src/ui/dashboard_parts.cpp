@@ -15,15 +15,6 @@ CaptionedPart::CaptionedPart(const QString& caption, MonthDao monthDao,
     layout->addWidget(makeLabel(caption, theme::textLabel, 9, this));
 }
 
-LedgerTable::LedgerTable(MonthDao monthDao, std::function<void()> onDataChanged, QWidget* parent)
-    : CaptionedPart(u"CORE SPEND"_s, std::move(monthDao), std::move(onDataChanged), parent) {
-    setObjectName(u"ledgerTable"_s);
-}
-
-void LedgerTable::setInputs(const engine::ComputedMonth& computed) {
-    _computed = computed;
-}
-
 BillsPanel::BillsPanel(MonthDao monthDao, std::function<void()> onDataChanged, QWidget* parent)
     : CaptionedPart(u"BILLS"_s, std::move(monthDao), std::move(onDataChanged), parent) {
     setObjectName(u"billsPanel"_s);

@@ -8,7 +8,7 @@
 #include "database/records.h"
 #include "engine/month_assembler.h"
 
-// The dashboard's content parts that the ledger, bills and cards work fills in. Each takes the
+// The dashboard's content parts that the bills and cards work fills in. Each takes the
 // inputs the dashboard hands it on every reload, and the refresh callback to call after a write.
 // For now each shows only its caption.
 
@@ -22,17 +22,6 @@ public:
 protected:
     MonthDao _monthDao;
     std::function<void()> _onDataChanged;
-};
-
-class LedgerTable : public CaptionedPart {
-    Q_OBJECT
-
-public:
-    LedgerTable(MonthDao monthDao, std::function<void()> onDataChanged, QWidget* parent = nullptr);
-    void setInputs(const engine::ComputedMonth& computed);
-
-private:
-    engine::ComputedMonth _computed;
 };
 
 class BillsPanel : public CaptionedPart {

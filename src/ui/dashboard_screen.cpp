@@ -7,6 +7,7 @@
 
 #include "engine/month_totals.h"
 #include "ui/dashboard_parts.h"
+#include "ui/ledger/ledger_table.h"
 #include "ui/open_failure_page.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/top_bar.h"

@@ -1,0 +1,197 @@
+#include "ui/ledger/bill_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "database/companions.h"
+#include "money/amount_text.h"
+#include "money/money_format.h"
+#include "ui/controls/inline_edit_cell.h"
+#include "ui/ledger/ledger_cells.h"
+#include "ui/ledger/ledger_dates.h"
+#include "ui/ledger/ledger_parts.h"
+#include "ui/ledger/ledger_style.h"
+#include "ui/ledger/noted_description.h"
+#include "ui/ledger/paid_box.h"
+#include "ui/month_names.h"
+#include "ui/theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int wrenchSize = 12;
+
+// The small wrench before an amount that the payment rules computed.
+class WrenchMark : public QWidget {
+public:
+    explicit WrenchMark(QWidget* parent) : QWidget(parent) {
+        setObjectName(u"ruleWrench"_s);
+        setAccessibleName(u"Computed by the payment rules"_s);
+        setFixedSize(wrenchSize, wrenchSize);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = theme::withOpacity(theme::textDim, 0.6);
+        // A handle from the lower left and an open jaw at the upper right.
+        painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(2, 10), QPointF(6.5, 5.5));
+        painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(5, 1, 6, 6), -30 * 16, 240 * 16);
+    }
+};
+
+std::optional<QString> validateDay(const QString& text) {
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    const auto day = ledger::parseInteger(text);
+    if (!day || *day < 1 || *day > 31) {
+        return QString::fromUtf16(money::invalidMessage);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> validateOptionalAmount(const QString& text) {
+    return text.isEmpty() ? std::nullopt : money::validateAmount(text);
+}
+
+// Empty text, or the bill's own value, clears this month's override.
+std::optional<QString> overrideOf(const QString& text, const std::optional<QString>& own) {
+    if (text.isEmpty() || text == own) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+BillRow::BillRow(LedgerContext context, QWidget* parent)
+    : GridRow(ledger::rowHeight, parent), _context(std::move(context)) {
+    setObjectName(u"billRow"_s);
+    InlineEditCell::Config day = ledger::dateCellConfig([this](const QString& t) { _saveDay(t); });
+    day.validator = &validateDay;
+    _date = new InlineEditCell(day, this);
+    _date->setObjectName(u"dateCell"_s);
+    _description = new NotedDescription({.gap = 6, .mainStretch = 1, .noteStretch = 1},
+                                        [this](const QString& t) { _saveName(t); },
+                                        [this](const QString& t) { _saveNote(t); }, this);
+    _balance = makeBalanceCell(this);
+    setCells({.date = _date,
+              .mark = _makeMark(),
+              .description = _description,
+              .charge = _makeCharge(),
+              .balance = _balance});
+}
+
+QWidget* BillRow::_makeMark() {
+    auto* mark = new QWidget(this);
+    auto* layout = new QHBoxLayout(mark);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _paid = new PaidBox([this](bool paid) { _write({.isPaid = paid}); }, mark);
+    _autoTag = makeCellLabel(u"AUTO"_s, theme::textDim, ledger::spaced(ledger::textFont(11), 0.3),
+                             mark);
+    _autoTag->setObjectName(u"autoTag"_s);
+    _autoTag->setAlignment(Qt::AlignCenter);
+    layout->addWidget(_paid);
+    layout->addWidget(_autoTag);
+    return mark;
+}
+
+QWidget* BillRow::_makeCharge() {
+    auto* charge = new QWidget(this);
+    auto* layout = new QHBoxLayout(charge);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    _wrench = new WrenchMark(charge);
+    InlineEditCell::Config amount = ledger::chargeCellConfig({});
+    amount.validator = &validateOptionalAmount;
+    amount.onSave = [this](const QString& text) { _saveAmount(text); };
+    _charge = new InlineEditCell(amount, charge);
+    _charge->setObjectName(u"chargeCell"_s);
+    layout->addStretch(1);
+    layout->addWidget(_wrench, 0, Qt::AlignVCenter);
+    layout->addWidget(_charge);
+    return charge;
+}
+
+void BillRow::setInputs(const Inputs& inputs) {
+    _bill = inputs.bill;
+    const BillDefinition& bill = inputs.bill;
+
+    const qint64 day = bill.dueDayOverride.value_or(bill.dueDay);
+    ledger::showTexts(_date, shortMonthName(inputs.planMonth) + u' ' + QString::number(day),
+                      QString::number(day));
+    ledger::showColour(_date, QColor::fromRgba(bill.dueDayOverride.has_value() ? theme::paleBlue
+                                                                               : theme::textLabel));
+
+    _paid->setValue(bill.isPaid);
+    _paid->setVisible(!bill.isAutoPay);
+    _autoTag->setVisible(bill.isAutoPay);
+
+    const QString shownName = bill.nameOverride.value_or(bill.name);
+    const std::optional<QString> shownNote =
+        bill.subtitleOverride ? bill.subtitleOverride : bill.subtitle;
+    _description->setMain(shownName,
+                          QColor::fromRgba(bill.nameOverride ? theme::paleBlue : theme::textPrimary),
+                          false);
+    QColor noteColour = QColor::fromRgba(theme::textDim);
+    if (bill.subtitleOverride) {
+        noteColour = theme::withOpacity(theme::paleBlue, 0.7);
+    } else if (!shownNote) {
+        noteColour = theme::withOpacity(theme::textDim, 0.4);
+    }
+    _description->setNote(shownNote, noteColour);
+
+    const bool overridden = bill.amountOverrideCents.has_value();
+    _wrench->setVisible(inputs.computedByRules && !overridden);
+    ledger::showCharge(_charge, inputs.line.amountCents, inputs.amountCents,
+                       QColor::fromRgba(overridden ? theme::paleBlue : theme::warnAmber));
+    showBalance(_balance, inputs.line.balanceCents);
+    setDataLook(false, inputs.isLast);
+
+    const QString name = ledger::rowName(shownName);
+    if (_charge->accessibleName() != ledger::fieldName(u"Charge"_s, name)) {
+        _date->setAccessibleName(ledger::fieldName(u"Due day"_s, name));
+        _paid->setAccessibleName(ledger::fieldName(u"Paid"_s, name));
+        _description->setNames(u"Name"_s, name);
+        _charge->setAccessibleName(ledger::fieldName(u"Charge"_s, name));
+        _balance->setAccessibleName(ledger::fieldName(u"Balance"_s, name));
+    }
+}
+
+void BillRow::_write(const BillDefinitionsCompanion& change) const {
+    _context.refreshAfter(_context.monthDao.updateBill(_bill.id, change));
+}
+
+void BillRow::_saveDay(const QString& text) const {
+    if (text.isEmpty()) {
+        _write({.dueDayOverride = std::nullopt});
+        return;
+    }
+    const auto day = ledger::parseInteger(text);
+    if (!day || *day < 1 || *day > 31) {
+        return;  // the validator has refused it already
+    }
+    _write({.dueDayOverride = *day == _bill.dueDay ? std::nullopt : day});
+}
+
+void BillRow::_saveName(const QString& text) const {
+    _write({.nameOverride = overrideOf(text, _bill.name)});
+}
+
+void BillRow::_saveNote(const QString& text) const {
+    _write({.subtitleOverride = overrideOf(text, _bill.subtitle)});
+}
+
+void BillRow::_saveAmount(const QString& text) const {
+    if (text.isEmpty()) {
+        _write({.amountOverrideCents = std::nullopt});
+    } else if (const auto cents = money::parseAmountCents(text)) {
+        _write({.amountOverrideCents = cents});
+    }
+}

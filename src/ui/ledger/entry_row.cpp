@@ -1,0 +1,77 @@
+#include "ui/ledger/entry_row.h"
+
+#include <QLabel>
+
+#include "money/amount_text.h"
+#include "money/money_format.h"
+#include "ui/controls/hover_builder.h"
+#include "ui/controls/inline_edit_cell.h"
+#include "ui/controls/remove_button.h"
+#include "ui/ledger/ledger_cells.h"
+#include "ui/ledger/ledger_dates.h"
+#include "ui/ledger/ledger_parts.h"
+#include "ui/ledger/ledger_style.h"
+#include "ui/ledger/noted_description.h"
+#include "ui/ledger/paid_box.h"
+#include "ui/theme.h"
+
+using namespace Qt::StringLiterals;
+
+EntryRow::EntryRow(EntryActions actions, QWidget* parent)
+    : GridRow(ledger::rowHeight, parent), _actions(std::move(actions)) {
+    setObjectName(u"entryRow"_s);
+    _date = new InlineEditCell(
+        ledger::dateCellConfig([this](const QString& text) { _saveDate(text); }), this);
+    _paid = new PaidBox([this](bool paid) { _actions.savePaid(paid); }, this);
+    _description = new NotedDescription(
+        {}, [this](const QString& text) { _actions.saveDescription(text); },
+        [this](const QString& text) {
+            _actions.saveComment(text.isEmpty() ? std::nullopt : std::optional(text));
+        },
+        this);
+    _charge = new InlineEditCell(
+        ledger::chargeCellConfig([this](qint64 cents) { _actions.saveAmount(cents); }), this);
+    _date->setObjectName(u"dateCell"_s);
+    _charge->setObjectName(u"chargeCell"_s);
+    _balance = makeBalanceCell(this);
+    _remove = new RemoveButton([this] { _actions.remove(); }, this);
+    setCells({.date = _date,
+              .mark = _paid,
+              .description = _description,
+              .charge = _charge,
+              .balance = _balance,
+              .remove = _remove});
+    auto* hover = new HoverBuilder(this);
+    hover->showWhileActive(_remove);
+}
+
+void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& line,
+                         bool autofocus, bool isLast) {
+    _fields = fields;
+    const QDate date = fields.date.date();
+    ledger::showTexts(_date, ledger::formatDayMonth(date), ledger::dateEditText(date));
+    _paid->setValue(fields.isPaid);
+    _description->setMain(fields.description, QColor::fromRgba(theme::textPrimary), autofocus);
+    _description->setNote(fields.comment, fields.comment
+                                              ? QColor::fromRgba(theme::textDim)
+                                              : theme::withOpacity(theme::textDim, 0.4));
+    ledger::showCharge(_charge, line.amountCents, fields.amountCents);
+    showBalance(_balance, line.balanceCents);
+    setDataLook(line.amountCents > 0, isLast);
+
+    const QString name = ledger::rowName(fields.description);
+    if (_remove->accessibleName() != u"Remove "_s + name) {
+        _remove->setAccessibleName(u"Remove "_s + name);
+        _date->setAccessibleName(ledger::fieldName(u"Date"_s, name));
+        _paid->setAccessibleName(ledger::fieldName(u"Paid"_s, name));
+        _description->setNames(u"Description"_s, name);
+        _charge->setAccessibleName(ledger::fieldName(u"Charge"_s, name));
+        _balance->setAccessibleName(ledger::fieldName(u"Balance"_s, name));
+    }
+}
+
+void EntryRow::_saveDate(const QString& text) const {
+    if (const auto date = ledger::parseDate(text, _fields.date.date())) {
+        _actions.saveDate(*date);
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "engine/balance_calculator.h"
+#include "ui/ledger/grid_row.h"
+
+class InlineEditCell;
+class NotedDescription;
+class PaidBox;
+class QLabel;
+class RemoveButton;
+
+// What an item row and a payout row show: the fields the two records share.
+struct EntryFields {
+    QString description;
+    std::optional<QString> comment;
+    qint64 amountCents = 0;
+    QDateTime date;
+    bool isPaid = false;
+
+    template <typename Record>
+    static EntryFields of(const Record& record) {
+        return {record.description, record.comment, record.amountCents, record.date,
+                record.isPaid};
+    }
+};
+
+// The writes of one item or payout row, each followed by the ledger's reload.
+struct EntryActions {
+    std::function<void(const QDate&)> saveDate;
+    std::function<void(bool)> savePaid;
+    std::function<void(const QString&)> saveDescription;
+    std::function<void(const std::optional<QString>&)> saveComment;
+    std::function<void(qint64)> saveAmount;
+    std::function<void()> remove;
+};
+
+// A pay-period item or a payout: date, paid box, description with comment, charge, running
+// balance, and a remove control while the row is active. Highlighted when money comes in.
+class EntryRow : public GridRow {
+    Q_OBJECT
+
+public:
+    explicit EntryRow(EntryActions actions, QWidget* parent = nullptr);
+
+    // `line` is the row's balance line; autofocus opens the description (a row just added).
+    void setInputs(const EntryFields& fields, const engine::BalanceEntry& line, bool autofocus,
+                   bool isLast);
+
+    InlineEditCell* dateCell() const { return _date; }
+    PaidBox* paidBox() const { return _paid; }
+    NotedDescription* description() const { return _description; }
+    InlineEditCell* chargeCell() const { return _charge; }
+    QLabel* balanceCell() const { return _balance; }
+    RemoveButton* removeButton() const { return _remove; }
+
+private:
+    void _saveDate(const QString& text) const;
+
+    EntryActions _actions;
+    EntryFields _fields;
+    InlineEditCell* _date;
+    PaidBox* _paid;
+    NotedDescription* _description;
+    InlineEditCell* _charge;
+    QLabel* _balance;
+    RemoveButton* _remove;
+};

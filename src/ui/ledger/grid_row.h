@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// One line of the ledger's column grid: date 60, mark 36, description the rest, charge 100,
+// balance 100, remove 24, with 10 pixels at both ends. The header, every data row and the
+// remaining row are grid rows; they differ in height, fill and the line along one edge.
+class GridRow : public QWidget {
+    Q_OBJECT
+
+public:
+    // The widgets of the six columns; an absent one leaves its column empty. Fixed columns get
+    // their width here.
+    struct Cells {
+        QWidget* date = nullptr;
+        QWidget* mark = nullptr;
+        QWidget* description = nullptr;
+        QWidget* charge = nullptr;
+        QWidget* balance = nullptr;
+        QWidget* remove = nullptr;
+    };
+
+    enum class Edge { Top, Bottom };
+
+    explicit GridRow(int height, QWidget* parent = nullptr);
+
+    // Lays the cells out on the grid; called once.
+    void setCells(const Cells& cells);
+
+    // No fill or no line: an invalid colour.
+    void setFill(const QColor& fill);
+    void setLine(const QColor& line, Edge edge = Edge::Bottom);
+    QColor fill() const { return _fill; }
+    QColor line() const { return _line; }
+
+    // A data row: stepRowNavy when highlighted, a rowLine line beneath unless it is the last.
+    void setDataLook(bool highlighted, bool isLast);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor _fill;
+    QColor _line;
+    Edge _edge = Edge::Bottom;
+};

@@ -1,0 +1,113 @@
+#include "ui/ledger/ledger_dates.h"
+
+#include <QStringList>
+#include <limits>
+
+#include "ui/month_names.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ledger {
+
+namespace {
+
+// Beyond a million years in either direction no typed date can be meant; keeping the numbers
+// inside this bound keeps the month and day arithmetic clear of overflow.
+constexpr qint64 farthestMonths = 12LL * 1000000;
+constexpr qint64 farthestDays = 366LL * 1000000;
+
+}  // namespace
+
+QString formatDayMonth(const QDate& date) {
+    return shortMonthName(date.month()) + u' ' + QString::number(date.day());
+}
+
+QString formatDate(const QDate& date) {
+    return formatDayMonth(date).toUpper();
+}
+
+QString dateEditText(const QDate& date) {
+    return QString::number(date.month()) + u'/' + QString::number(date.day());
+}
+
+std::optional<qint64> parseInteger(const QString& text) {
+    QStringView rest = QStringView(text).trimmed();
+    bool negative = false;
+    if (rest.startsWith(u'+') || rest.startsWith(u'-')) {
+        negative = rest.front() == u'-';
+        rest = rest.sliced(1);
+    }
+    int base = 10;
+    if (rest.startsWith(u"0x"_s, Qt::CaseInsensitive)) {
+        base = 16;
+        rest = rest.sliced(2);
+    }
+    if (rest.isEmpty()) {
+        return std::nullopt;
+    }
+    // Digits only: toULongLong alone would also take blanks and a sign here.
+    for (const QChar c : rest) {
+        const bool digit = base == 10 ? c.isDigit() && c.unicode() < 128
+                                      : QStringView(u"0123456789abcdefABCDEF").contains(c);
+        if (!digit) {
+            return std::nullopt;
+        }
+    }
+    bool ok = false;
+    const qulonglong magnitude = rest.toULongLong(&ok, base);
+    constexpr qulonglong limit = std::numeric_limits<qint64>::max();
+    if (!ok || magnitude > limit + (negative ? 1 : 0)) {
+        return std::nullopt;
+    }
+    if (negative) {
+        return magnitude == limit + 1 ? std::numeric_limits<qint64>::min()
+                                      : -static_cast<qint64>(magnitude);
+    }
+    return static_cast<qint64>(magnitude);
+}
+
+std::optional<QDate> parseDate(const QString& text, const QDate& current) {
+    if (!current.isValid()) {
+        return std::nullopt;
+    }
+    const QStringList pieces = text.split(u'/');
+    if (pieces.size() > 2) {
+        return std::nullopt;
+    }
+    qint64 month = current.month();
+    std::optional<qint64> day;
+    if (pieces.size() == 2) {
+        const auto typedMonth = parseInteger(pieces[0]);
+        if (!typedMonth) {
+            return std::nullopt;
+        }
+        month = *typedMonth;
+        day = parseInteger(pieces[1]);
+    } else {
+        day = parseInteger(pieces[0]);
+    }
+    if (!day || month < -farthestMonths || month > farthestMonths || *day < -farthestDays ||
+        *day > farthestDays) {
+        return std::nullopt;
+    }
+    const QDate first = QDate(current.year(), 1, 1).addMonths(static_cast<int>(month - 1));
+    const QDate date = first.addDays(*day - 1);
+    if (!date.isValid() || !storedDate(date).isValid()) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+QDate firstOfMonth(qint64 year, qint64 month) {
+    if (year < std::numeric_limits<int>::min() || year > std::numeric_limits<int>::max() ||
+        month < 1 || month > 12) {
+        return {};
+    }
+    return QDate(static_cast<int>(year), static_cast<int>(month), 1);
+}
+
+QDateTime storedDate(const QDate& date) {
+    return date.startOfDay();
+}
+
+}  // namespace ledger

@@ -1,0 +1,89 @@
+#include "ui/ledger/ledger_parts.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "money/money_format.h"
+#include "ui/controls/add_row_button.h"
+#include "ui/controls/hover_builder.h"
+#include "ui/ledger/ledger_style.h"
+#include "ui/theme.h"
+#include "ui/widgets/labels.h"
+
+namespace {
+
+constexpr int dividerHeight = 24;
+constexpr int dividerGap = 8;
+constexpr int restingStripHeight = 8;
+
+QFont dividerFont() {
+    return ledger::spaced(ledger::textFont(11), 0.5);
+}
+
+}  // namespace
+
+SectionDivider::SectionDivider(const QString& caption, QWidget* parent)
+    : QWidget(parent), _caption(caption.toUpper()) {
+    setFixedHeight(dividerHeight);
+    setAccessibleName(caption);
+}
+
+QSize SectionDivider::sizeHint() const {
+    return {QFontMetrics(dividerFont()).horizontalAdvance(_caption) + 4 * dividerGap,
+            dividerHeight};
+}
+
+void SectionDivider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFont font = dividerFont();
+    const int textWidth = QFontMetrics(font).horizontalAdvance(_caption);
+    const int left = ledger::rowPadding;
+    const int right = width() - ledger::rowPadding;
+    const int textLeft = (width() - textWidth) / 2;
+    const int y = height() / 2;
+    const QColor line = theme::withOpacity(theme::accentGreen, 0.3);
+    painter.fillRect(QRect(left, y, qMax(0, textLeft - dividerGap - left), 1), line);
+    const int afterText = textLeft + textWidth + dividerGap;
+    painter.fillRect(QRect(afterText, y, qMax(0, right - afterText), 1), line);
+    painter.setFont(font);
+    painter.setPen(theme::withOpacity(theme::accentGreen, 0.6));
+    painter.drawText(QRect(textLeft, 0, textWidth, height()), Qt::AlignCenter, _caption);
+}
+
+HoverAddStrip::HoverAddStrip(const QString& label, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), _button(new AddRowButton(label, std::move(onTap), this)) {
+    setMinimumHeight(restingStripHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_button);
+    auto* hover = new HoverBuilder(this);
+    hover->showWhileActive(_button);
+}
+
+QLabel* makeCellLabel(const QString& text, QRgb colour, const QFont& font, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    setTextColour(label, colour);
+    return label;
+}
+
+QLabel* makeBalanceCell(QWidget* parent) {
+    auto* cell = new QLabel(parent);
+    cell->setObjectName(QStringLiteral("balanceCell"));
+    cell->setFont(ledger::amountFont(13));
+    cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A fixed size keeps a new balance from asking the whole ledger for a new layout.
+    cell->setFixedSize(ledger::balanceWidth, ledger::rowHeight - 2);
+    return cell;
+}
+
+void showBalance(QLabel* cell, qint64 cents) {
+    const QString text = money::formatCents(cents);
+    if (cell->text() != text) {
+        cell->setText(text);
+    }
+    const QColor colour = ledger::balanceColour(cents);
+    if (cell->palette().color(QPalette::WindowText) != colour) {
+        setTextColour(cell, colour.rgba());
+    }
+}

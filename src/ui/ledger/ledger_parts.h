@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class AddRowButton;
+class HoverBuilder;
+
+// A section caption in upper case, centred between two faint green lines; 24 pixels high.
+class SectionDivider : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SectionDivider(const QString& caption, QWidget* parent = nullptr);
+
+    QString caption() const { return _caption; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString _caption;
+};
+
+// The add control of a section: an 8 pixel strip that shows its AddRowButton only while the
+// pointer rests on it (or focus is in it).
+class HoverAddStrip : public QWidget {
+    Q_OBJECT
+
+public:
+    HoverAddStrip(const QString& label, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    AddRowButton* button() const { return _button; }
+
+private:
+    AddRowButton* _button;
+};
+
+// Plain text in a row cell: a palette colour at a pixel size.
+QLabel* makeCellLabel(const QString& text, QRgb colour, const QFont& font,
+                      QWidget* parent = nullptr);
+
+// The balance cell: a running balance right-aligned in the amount font, red below zero.
+QLabel* makeBalanceCell(QWidget* parent = nullptr);
+void showBalance(QLabel* cell, qint64 cents);

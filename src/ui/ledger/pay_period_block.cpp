@@ -1,0 +1,175 @@
+#include "ui/ledger/pay_period_block.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "database/companions.h"
+#include "engine/month_assembler.h"
+#include "ui/controls/add_row_button.h"
+#include "ui/controls/hover_builder.h"
+#include "ui/controls/inline_edit_cell.h"
+#include "ui/controls/remove_button.h"
+#include "ui/ledger/entry_actions.h"
+#include "ui/ledger/entry_row.h"
+#include "ui/ledger/grid_row.h"
+#include "ui/ledger/ledger_cells.h"
+#include "ui/ledger/ledger_dates.h"
+#include "ui/ledger/ledger_order.h"
+#include "ui/ledger/ledger_parts.h"
+#include "ui/ledger/ledger_style.h"
+#include "ui/theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The frame stands 8 pixels in from the sides and 4 from its neighbours above and below.
+constexpr int frameSide = 8;
+constexpr int frameEnd = 4;
+constexpr int headerHeight = 28;
+
+}  // namespace
+
+PayPeriodBlock::PayPeriodBlock(LedgerContext context, QWidget* parent)
+    : QWidget(parent), _context(std::move(context)) {
+    setObjectName(u"payPeriodBlock"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(frameSide + 1, frameEnd + 1, frameSide + 1, frameEnd + 1);
+    layout->setSpacing(0);
+    layout->addWidget(_makeHeader());
+    _paycheckRow = _makePaycheckRow();
+    layout->addWidget(_paycheckRow);
+    _itemLayout = new QVBoxLayout;
+    _itemLayout->setSpacing(0);
+    layout->addLayout(_itemLayout);
+    _items = KeyedRows<EntryRow>(_itemLayout);
+    _addItem = new AddRowButton(u"Add item"_s, [this] { _addItemNow(); }, this);
+    _addItem->setObjectName(u"addItem"_s);
+    layout->addWidget(_addItem);
+
+    auto* hover = new HoverBuilder(this);
+    hover->showWhileActive(_remove);
+    hover->showWhileActive(_addItem);
+}
+
+QWidget* PayPeriodBlock::_makeHeader() {
+    auto* header = new QWidget(this);
+    header->setFixedHeight(headerHeight);
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(ledger::rowPadding, 0, 2, 0);
+    _title = makeCellLabel({}, theme::accentGreen,
+                           ledger::spaced(ledger::textFont(12, QFont::DemiBold), 0.3), header);
+    _title->setObjectName(u"payPeriodTitle"_s);
+    _remove = new RemoveButton(
+        [this] { _context.refreshAfter(_context.monthDao.deletePaycheck(_period.paycheck.id)); },
+        header);
+    QSizePolicy policy = _remove->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    _remove->setSizePolicy(policy);
+    layout->addWidget(_title, 1);
+    layout->addWidget(_remove);
+    return header;
+}
+
+GridRow* PayPeriodBlock::_makePaycheckRow() {
+    auto* row = new GridRow(ledger::rowHeight, this);
+    row->setObjectName(u"paycheckRow"_s);
+    _date = new InlineEditCell(ledger::dateCellConfig([this](const QString& text) {
+                                   const QDate current = _period.paycheck.date.date();
+                                   if (const auto date = ledger::parseDate(text, current)) {
+                                       _context.refreshAfter(_context.monthDao.updatePaycheck(
+                                           _period.paycheck.id,
+                                           {.date = ledger::storedDate(*date)}));
+                                   }
+                               }),
+                               row);
+    _date->setObjectName(u"dateCell"_s);
+    _amount = new InlineEditCell(ledger::chargeCellConfig([this](qint64 cents) {
+                                     _context.refreshAfter(_context.monthDao.updatePaycheck(
+                                         _period.paycheck.id, {.amountCents = cents}));
+                                 }),
+                                 row);
+    _amount->setObjectName(u"chargeCell"_s);
+    _balance = makeBalanceCell(row);
+    row->setCells({.date = _date,
+                   .description = makeCellLabel(u"Paycheck"_s, theme::accentGreen,
+                                                ledger::textFont(13), row),
+                   .charge = _amount,
+                   .balance = _balance});
+    return row;
+}
+
+void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup& lines,
+                               bool isNew, std::optional<qint64> newItemId) {
+    _period = period;
+    const PaycheckDefinition& paycheck = period.paycheck;
+    const QString label = engine::paycheckLabel(paycheck.sequence);
+    const QDate date = paycheck.date.date();
+    const QString title = u"PAY PERIOD #%1 — %2"_s.arg(paycheck.sequence).arg(ledger::formatDate(date));
+    if (_title->text() != title) {
+        _title->setText(title);
+        const QString name = u"pay period %1"_s.arg(paycheck.sequence);
+        _remove->setAccessibleName(u"Remove "_s + name);
+        _addItem->setAccessibleName(u"Add item to "_s + name);
+        _date->setAccessibleName(ledger::fieldName(u"Date"_s, label));
+        _amount->setAccessibleName(ledger::fieldName(u"Amount"_s, label));
+        _balance->setAccessibleName(ledger::fieldName(u"Balance"_s, label));
+    }
+
+    const auto line = lines.find(label);
+    _paycheckRow->setVisible(line.has_value());
+    if (line) {
+        ledger::showTexts(_date, ledger::formatDayMonth(date), ledger::dateEditText(date));
+        if (_date->config().autofocus != isNew) {
+            _date->setAutofocus(isNew);
+        }
+        ledger::showCharge(_amount, line->amountCents, paycheck.amountCents,
+                           QColor::fromRgba(theme::accentGreen));
+        showBalance(_balance, line->balanceCents);
+        _paycheckRow->setDataLook(false, period.items.isEmpty());
+    }
+
+    const QList<PayPeriodItem> items = ledger::sortedByDate(period.items);
+    QList<qint64> ids;
+    ids.reserve(items.size());
+    for (const PayPeriodItem& item : items) {
+        ids.append(item.id);
+    }
+    _items.reconcile(
+        ids, [this](qint64 id) { return new EntryRow(itemActions(_context, id), this); },
+        [&](EntryRow& row, qsizetype i) {
+            const PayPeriodItem& item = items[i];
+            const auto itemLine = lines.find(item.description);
+            row.setVisible(itemLine.has_value());
+            if (itemLine) {
+                row.setInputs(EntryFields::of(item), *itemLine, newItemId == item.id,
+                              i == items.size() - 1);
+            }
+        });
+}
+
+void PayPeriodBlock::_addItemNow() {
+    if (_context.owner.isNull()) {
+        return;
+    }
+    const qint64 sortOrder = _period.items.size();
+    const LedgerContext context = _context;
+    _context.monthDao.addPayPeriodItem(_period.paycheck.id, _period.paycheck.date, sortOrder)
+        .then(_context.owner.get(), [context](qint64 itemId) {
+            if (context.onItemAdded) {
+                context.onItemAdded(itemId);
+            }
+        });
+}
+
+void PayPeriodBlock::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(frameSide + 0.5, frameEnd + 0.5,
+                                                 -frameSide - 0.5, -frameEnd - 0.5);
+    painter.setPen(QPen(QColor::fromRgba(theme::accentGreen), 1.0));
+    painter.setBrush(QColor::fromRgba(theme::stepRowNavy));
+    painter.drawRoundedRect(frame, 6, 6);
+}

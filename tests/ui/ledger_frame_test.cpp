@@ -1,0 +1,296 @@
+#include <QAccessible>
+#include <QLabel>
+
+#include "ledger_test_support.h"
+#include "ui/controls/add_row_button.h"
+#include "ui/controls/remove_button.h"
+#include "ui/ledger/bill_row.h"
+#include "ui/ledger/entry_row.h"
+#include "ui/ledger/ledger_parts.h"
+#include "ui/ledger/noted_description.h"
+#include "ui/ledger/paid_box.h"
+#include "ui/ledger/pay_period_block.h"
+#include "ui/theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QColor colourOf(QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+QStringList dividerCaptions(LedgerTable* table) {
+    QStringList captions;
+    for (SectionDivider* divider : table->body()->findChildren<SectionDivider*>()) {
+        if (divider->isVisible()) {
+            captions.append(divider->caption());
+        }
+    }
+    return captions;
+}
+
+TEST_F(LedgerTest, AnEmptyMonthShowsItsSectionsAndHidesTheAddControls) {
+    start();
+    LedgerTable* table = ledger();
+    EXPECT_EQ(dividerCaptions(table),
+              (QStringList{u"OPENING BALANCE"_s, u"IMPORTANT EVENTS"_s, u"NOTABLE EVENTS"_s}));
+    EXPECT_TRUE(table->importantRows().isEmpty());
+    EXPECT_TRUE(table->blocks().isEmpty());
+    EXPECT_TRUE(table->notableRows().isEmpty());
+    EXPECT_EQ(table->findChild<QLabel*>(u"openingDate"_s)->text(), u"Mar 1"_s);
+    EXPECT_EQ(table->remainingCell()->text(), u"$0.00"_s);
+    for (const QString& name :
+         {u"addImportantEvent"_s, u"addPayPeriod"_s, u"addNotableEvent"_s}) {
+        AddRowButton* add = table->findChild<AddRowButton*>(name);
+        ASSERT_NE(add, nullptr) << name.toStdString();
+        EXPECT_FALSE(add->isVisible()) << name.toStdString();
+        // Under the pointer the strip offers it.
+        QTest::mouseMove(add->parentWidget(), QPoint(20, 4));
+        EXPECT_TRUE(add->isVisible()) << name.toStdString();
+        QTest::mouseMove(table->findChild<QWidget*>(u"ledgerHeader"_s), QPoint(5, 5));
+        EXPECT_FALSE(add->isVisible()) << name.toStdString();
+        // The strip folds back to 8 pixels, and the strips below move up with it.
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(LedgerTest, OpeningBalanceIsRedOnlyBelowZeroAndRemainingIsAlwaysGreen) {
+    struct Case {
+        const char* typed;
+        qint64 cents;
+        QRgb opening;
+        const char* remaining;
+    };
+    const Case cases[] = {
+        {"-25.50", -2550, theme::alertRed, "-$25.50"},
+        {"0", 0, theme::accentGreen, "$0.00"},
+        {"1250", 125000, theme::accentGreen, "$1,250.00"},
+    };
+    start();
+    LedgerTable* table = ledger();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(enter(table->openingBalanceCell(), QString::fromUtf8(c.typed)));
+        ASSERT_TRUE(shows([&](const MonthData& d) { return d.plan.openingBalanceCents == c.cents; }));
+        EXPECT_EQ(table->openingBalanceCell()->config().color, QColor::fromRgba(c.opening));
+        EXPECT_EQ(table->remainingCell()->text(), QString::fromUtf8(c.remaining));
+        EXPECT_EQ(colourOf(table->remainingCell()), QColor::fromRgba(theme::accentGreen));
+    }
+}
+
+// Each add control writes its row and opens that row's first cell with its text selected.
+TEST_F(LedgerTest, AddingARowOpensItsFirstCellWithTheTextSelected) {
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    addPayout(0, u"Early event"_s, 1000, march(1));
+    addPayout(0, u"Later event"_s, 1000, march(9), 1);
+    struct Case {
+        const char* name;
+        std::function<AddRowButton*(LedgerTable*)> button;
+        std::function<InlineEditCell*(LedgerTable*, const MonthData& before)> firstCell;
+        QString selected;
+    };
+    const auto newest = [](const QList<qint64>& before, const QList<qint64>& now) {
+        for (qint64 id : now) {
+            if (!before.contains(id)) {
+                return id;
+            }
+        }
+        return qint64{-1};
+    };
+    const auto payoutIds = [](const MonthData& d) {
+        QList<qint64> ids;
+        for (const Payout& p : d.importantPayouts) {
+            ids.append(p.id);
+        }
+        return ids;
+    };
+    const auto paycheckIds = [](const MonthData& d) {
+        QList<qint64> ids;
+        for (const PaycheckWithItems& p : d.paychecks) {
+            ids.append(p.paycheck.id);
+        }
+        return ids;
+    };
+    const auto itemIds = [](const MonthData& d) {
+        QList<qint64> ids;
+        for (const PayPeriodItem& item : d.paychecks.first().items) {
+            ids.append(item.id);
+        }
+        return ids;
+    };
+    const Case cases[] = {
+        {"important event",
+         [](LedgerTable* t) { return t->findChild<AddRowButton*>(u"addImportantEvent"_s); },
+         [&](LedgerTable* t, const MonthData& before) -> InlineEditCell* {
+             EntryRow* row =
+                 t->payoutRow(newest(payoutIds(before), payoutIds(screen->computed()->data)));
+             return row ? row->description()->mainCell() : nullptr;
+         },
+         u"New payout"_s},
+        {"pay period",
+         [](LedgerTable* t) { return t->findChild<AddRowButton*>(u"addPayPeriod"_s); },
+         [&](LedgerTable* t, const MonthData& before) -> InlineEditCell* {
+             PayPeriodBlock* block =
+                 t->block(newest(paycheckIds(before), paycheckIds(screen->computed()->data)));
+             return block ? block->dateCell() : nullptr;
+         },
+         u"3/1"_s},
+        {"item",
+         [paycheck](LedgerTable* t) { return t->block(paycheck)->addItemButton(); },
+         [&](LedgerTable* t, const MonthData& before) -> InlineEditCell* {
+             EntryRow* row = t->block(paycheck)->itemRow(
+                 newest(itemIds(before), itemIds(screen->computed()->data)));
+             return row ? row->description()->mainCell() : nullptr;
+         },
+         u"New item"_s},
+    };
+    start();
+    LedgerTable* table = ledger();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MonthData before = screen->computed()->data;
+        AddRowButton* add = c.button(table);
+        // The control shows under the pointer; then a click adds.
+        QTest::mouseMove(add->parentWidget(), QPoint(30, 4));
+        ASSERT_TRUE(spinUntil([&] { return add->isVisible(); }));
+        QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(30, add->height() / 2));
+        InlineEditCell* cell = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            cell = c.firstCell(table, before);
+            return cell != nullptr && cell->isEditing() && cell->editor()->hasFocus();
+        }));
+        EXPECT_EQ(cell->editor()->text(), c.selected);
+        EXPECT_EQ(cell->editor()->selectedText(), c.selected);
+        // The pending id is spent, yet the editor stays open.
+        QTest::qWait(50);
+        EXPECT_TRUE(cell->isEditing());
+        QTest::keyClick(cell->editor(), Qt::Key_Escape);
+    }
+    // The new important event is dated the first: after the event already dated the first,
+    // before the one dated the ninth.
+    const QList<EntryRow*> rows = table->importantRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0]->description()->mainCell()->displayText(), u"Early event"_s);
+    EXPECT_EQ(rows[1]->description()->mainCell()->displayText(), u"New payout"_s);
+    EXPECT_EQ(rows[2]->description()->mainCell()->displayText(), u"Later event"_s);
+    const MonthData after = stored();
+    ASSERT_EQ(after.paychecks.size(), 2);
+    EXPECT_EQ(after.paychecks[1].paycheck.sequence, 2);
+    EXPECT_EQ(after.paychecks[1].paycheck.date, march(1));
+}
+
+TEST_F(LedgerTest, RowsWithTheSameLabelShowTheFiguresOfTheFirstLine) {
+    const qint64 paycheck = addPaycheck(1, march(1), 100000);
+    addItem(paycheck, u"New item"_s, 1000, march(4), 0);
+    addItem(paycheck, u"New item"_s, 2500, march(4), 1);
+    addPayout(1, u"Dinner"_s, 3000, march(20), 0);
+    addPayout(1, u"Dinner"_s, 7000, march(21), 1);
+    start();
+    LedgerTable* table = ledger();
+    const QList<EntryRow*> items = table->block(paycheck)->itemRows();
+    ASSERT_EQ(items.size(), 2);
+    // The smaller charge of the day comes first among the lines: -$10.00 after the paycheck.
+    for (EntryRow* row : items) {
+        EXPECT_EQ(row->chargeCell()->displayText(), u"-$10.00"_s);
+        EXPECT_EQ(row->balanceCell()->text(), u"$990.00"_s);
+    }
+    // Both dinners share the date written last for their label and show the first line.
+    const QList<EntryRow*> dinners = table->notableRows();
+    ASSERT_EQ(dinners.size(), 2);
+    for (EntryRow* row : dinners) {
+        EXPECT_EQ(row->chargeCell()->displayText(), u"-$30.00"_s);
+        EXPECT_EQ(row->balanceCell()->text(), u"$935.00"_s);
+    }
+    // Renaming one of the items gives it its own line.
+    ASSERT_TRUE(enter(items[1]->description()->mainCell(), u"Shoes"_s));
+    ASSERT_TRUE(spinUntil([&] { return items[1]->chargeCell()->displayText() == u"-$25.00"_s; }));
+    EXPECT_EQ(items[0]->chargeCell()->displayText(), u"-$10.00"_s);
+}
+
+TEST_F(LedgerTest, BillsAreListedByThisMonthsDueDayAndOutsideBillsNeverShow) {
+    const qint64 late = addBill(u"Late"_s, 5, 1000, {.dueDayOverride = 20});
+    const qint64 early = addBill(u"Early"_s, 10, 1000);
+    const qint64 outside = addBill(u"Elsewhere"_s, 1, 1000, {.isOutside = true});
+    start();
+    LedgerTable* table = ledger();
+    ASSERT_EQ(table->billRows().size(), 2);
+    EXPECT_EQ(table->billRows()[0], table->billRow(early));
+    EXPECT_EQ(table->billRows()[1], table->billRow(late));
+    EXPECT_EQ(table->billRow(outside), nullptr);
+    EXPECT_TRUE(dividerCaptions(table).contains(u"BILLS"_s));
+
+    // With every bill outside, the section goes, divider and all.
+    await(months.updateBill(late, {.isOutside = true}));
+    await(months.updateBill(early, {.isOutside = true}));
+    screen->refresh();
+    ASSERT_TRUE(spinUntil([&] { return table->billRows().isEmpty(); }));
+    EXPECT_FALSE(dividerCaptions(table).contains(u"BILLS"_s));
+    EXPECT_FALSE(table->billsDivider()->isVisible());
+}
+
+TEST_F(LedgerTest, ControlsAreNamedByFieldAndRowForScreenReaders) {
+    const qint64 paycheck = addPaycheck(2, march(15), 100000);
+    const qint64 groceries = addItem(paycheck, u"Groceries"_s, 4200, march(16));
+    const qint64 rent = addBill(u"Rent"_s, 1, 90000);
+    start();
+    LedgerTable* table = ledger();
+    EntryRow* item = table->block(paycheck)->itemRow(groceries);
+    BillRow* bill = table->billRow(rent);
+    struct Case {
+        QWidget* control;
+        QString name;
+    };
+    const Case cases[] = {
+        {item->chargeCell(), u"Charge, Groceries"_s},
+        {item->paidBox(), u"Paid, Groceries"_s},
+        {item->removeButton(), u"Remove Groceries"_s},
+        {item->dateCell(), u"Date, Groceries"_s},
+        {item->description()->mainCell(), u"Description, Groceries"_s},
+        {item->description()->noteCell(), u"Note, Groceries"_s},
+        {bill->dateCell(), u"Due day, Rent"_s},
+        {bill->chargeCell(), u"Charge, Rent"_s},
+        {bill->description()->mainCell(), u"Name, Rent"_s},
+        {table->block(paycheck)->removeButton(), u"Remove pay period 2"_s},
+        {table->openingBalanceCell(), u"Opening balance"_s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(accessibleName(c.control), c.name);
+    }
+    QAccessibleInterface* paid = QAccessible::queryAccessibleInterface(item->paidBox());
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ(paid->role(), QAccessible::CheckBox);
+    EXPECT_FALSE(paid->state().checked);
+}
+
+// While a cell is being edited, a reload brought by another row's write leaves the typed text
+// and the focus alone.
+TEST_F(LedgerTest, AnEditInProgressSurvivesAReloadCausedByAnotherWrite) {
+    const qint64 paycheck = addPaycheck(1, march(1), 100000);
+    const qint64 groceries = addItem(paycheck, u"Groceries"_s, 4200, march(2));
+    const qint64 gas = addItem(paycheck, u"Gas"_s, 3000, march(3));
+    start();
+    LedgerTable* table = ledger();
+    EntryRow* editing = table->block(paycheck)->itemRow(groceries);
+    InlineEditCell* cell = editing->description()->mainCell();
+    ASSERT_TRUE(type(cell, u"Groceries and"_s));
+
+    // The paid box of the other row writes, and the dashboard reloads.
+    EntryRow* other = table->block(paycheck)->itemRow(gas);
+    other->paidBox()->click();
+    ASSERT_TRUE(shows([&](const MonthData& d) { return d.paychecks[0].items[1].isPaid; }));
+    ASSERT_TRUE(spinUntil([&] { return other->paidBox()->isChecked(); }));
+
+    EXPECT_EQ(table->block(paycheck)->itemRow(groceries), editing);
+    EXPECT_TRUE(cell->isEditing());
+    EXPECT_EQ(cell->editor()->text(), u"Groceries and"_s);
+    EXPECT_EQ(QApplication::focusWidget(), cell->editor());
+    // The typing goes on and saves as usual.
+    QTest::keyClicks(cell->editor(), u" milk"_s);
+    QTest::keyClick(cell->editor(), Qt::Key_Return);
+    EXPECT_TRUE(shows([&](const MonthData& d) {
+        return d.paychecks[0].items[0].description == u"Groceries and milk"_s;
+    }));
+}
+
+}  // namespace
