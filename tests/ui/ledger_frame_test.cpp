@@ -42,16 +42,17 @@ TEST_F(LedgerTest, AnEmptyMonthShowsItsSectionsAndHidesTheAddControls) {
     EXPECT_EQ(table->remainingCell()->text(), u"$0.00"_s);
     for (const QString& name :
          {u"addImportantEvent"_s, u"addPayPeriod"_s, u"addNotableEvent"_s}) {
-        AddRowButton* add = table->findChild<AddRowButton*>(name);
-        ASSERT_NE(add, nullptr) << name.toStdString();
-        EXPECT_FALSE(add->isVisible()) << name.toStdString();
+        SCOPED_TRACE(name.toStdString());
+        start();
+        AddRowButton* add = ledger()->findChild<AddRowButton*>(name);
+        ASSERT_NE(add, nullptr);
+        EXPECT_FALSE(add->isVisible());
         // Under the pointer the strip offers it.
-        QTest::mouseMove(add->parentWidget(), QPoint(20, 4));
-        EXPECT_TRUE(add->isVisible()) << name.toStdString();
-        QTest::mouseMove(table->findChild<QWidget*>(u"ledgerHeader"_s), QPoint(5, 5));
-        EXPECT_FALSE(add->isVisible()) << name.toStdString();
-        // The strip folds back to 8 pixels, and the strips below move up with it.
-        QCoreApplication::processEvents();
+        QWidget* strip = add->parentWidget();
+        QTest::mouseMove(strip, QPoint(20, 4));
+        EXPECT_TRUE(spinUntil([&] { return add->isVisible(); }));
+        QTest::mouseMove(ledger()->findChild<QWidget*>(u"ledgerHeader"_s), QPoint(5, 5));
+        EXPECT_TRUE(spinUntil([&] { return !add->isVisible(); }));
     }
 }
 

@@ -83,6 +83,10 @@ protected:
         QApplication::setActiveWindow(screen.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
         ASSERT_TRUE(spinUntil([&] { return screen->computed().has_value(); }));
+        // The pointer rests on the top bar, away from every row an earlier test hovered.
+        QTest::mouseMove(screen.get(), QPoint(2, 2));
+        // Let the first layout settle, so that positions the tests point at hold.
+        QTest::qWait(50);
     }
 
     LedgerTable* ledger() { return screen->findChild<LedgerTable*>(); }
