@@ -40,8 +40,7 @@ TEST_F(LedgerTest, AnEmptyMonthShowsItsSectionsAndHidesTheAddControls) {
     EXPECT_TRUE(table->notableRows().isEmpty());
     EXPECT_EQ(table->findChild<QLabel*>(u"openingDate"_s)->text(), u"Mar 1"_s);
     EXPECT_EQ(table->remainingCell()->text(), u"$0.00"_s);
-    for (const QString& name :
-         {u"addImportantEvent"_s, u"addPayPeriod"_s, u"addNotableEvent"_s}) {
+    for (const QString& name : {u"addImportantEvent"_s, u"addPayPeriod"_s, u"addNotableEvent"_s}) {
         SCOPED_TRACE(name.toStdString());
         start();
         AddRowButton* add = ledger()->findChild<AddRowButton*>(name);
@@ -73,7 +72,8 @@ TEST_F(LedgerTest, OpeningBalanceIsRedOnlyBelowZeroAndRemainingIsAlwaysGreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ASSERT_TRUE(enter(table->openingBalanceCell(), QString::fromUtf8(c.typed)));
-        ASSERT_TRUE(shows([&](const MonthData& d) { return d.plan.openingBalanceCents == c.cents; }));
+        ASSERT_TRUE(
+            shows([&](const MonthData& d) { return d.plan.openingBalanceCents == c.cents; }));
         EXPECT_EQ(table->openingBalanceCell()->config().color, QColor::fromRgba(c.opening));
         EXPECT_EQ(table->remainingCell()->text(), QString::fromUtf8(c.remaining));
         EXPECT_EQ(colourOf(table->remainingCell()), QColor::fromRgba(theme::accentGreen));
@@ -137,8 +137,7 @@ TEST_F(LedgerTest, AddingARowOpensItsFirstCellWithTheTextSelected) {
              return block ? block->dateCell() : nullptr;
          },
          u"3/1"_s},
-        {"item",
-         [paycheck](LedgerTable* t) { return t->block(paycheck)->addItemButton(); },
+        {"item", [paycheck](LedgerTable* t) { return t->block(paycheck)->addItemButton(); },
          [&](LedgerTable* t, const MonthData& before) -> InlineEditCell* {
              EntryRow* row = t->block(paycheck)->itemRow(
                  newest(itemIds(before), itemIds(screen->computed()->data)));

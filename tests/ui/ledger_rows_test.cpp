@@ -55,6 +55,8 @@ TEST_F(LedgerTest, TypedDatesAreReadAgainstTheRowsOwnDate) {
         {"abc", 2026, std::nullopt},
         {"4/", 2026, std::nullopt},
         {"1.5", 2026, std::nullopt},
+        {"99999999999", 2026, std::nullopt},
+        {"1/99999999999999999999", 2026, std::nullopt},
     };
     const qint64 paycheck = addPaycheck(1, march(1), 100000);
     const qint64 item = addItem(paycheck, u"Groceries"_s, 4200, march(2));
@@ -64,7 +66,8 @@ TEST_F(LedgerTest, TypedDatesAreReadAgainstTheRowsOwnDate) {
         const QDateTime before = QDate(c.year, 3, 2).startOfDay();
         await(months.updatePayPeriodItem(item, {.date = before}));
         screen->refresh();
-        ASSERT_TRUE(shows([&](const MonthData& d) { return d.paychecks[0].items[0].date == before; }));
+        ASSERT_TRUE(
+            shows([&](const MonthData& d) { return d.paychecks[0].items[0].date == before; }));
         InlineEditCell* cell = ledger()->block(paycheck)->itemRow(item)->dateCell();
         ASSERT_EQ(cell->displayText(), u"Mar 2"_s);
         if (c.expected) {
@@ -74,7 +77,8 @@ TEST_F(LedgerTest, TypedDatesAreReadAgainstTheRowsOwnDate) {
                 [&](const MonthData& d) { return d.paychecks[0].items[0].date == expected; }));
             EXPECT_EQ(cell->displayText(), ledger::formatDayMonth(*c.expected));
         } else {
-            EXPECT_TRUE(writesNothing(*db, [&] { ASSERT_TRUE(enter(cell, QString::fromUtf8(c.typed))); }));
+            EXPECT_TRUE(
+                writesNothing(*db, [&] { ASSERT_TRUE(enter(cell, QString::fromUtf8(c.typed))); }));
             EXPECT_FALSE(cell->isEditing());
             EXPECT_EQ(stored().paychecks[0].items[0].date, before);
             EXPECT_EQ(cell->displayText(), u"Mar 2"_s);
@@ -252,7 +256,8 @@ TEST_F(LedgerTest, RowsFollowTheirDatesWithinTheirSection) {
 
     EntryRow* movedRow = ledger()->payoutRow(moved);
     ASSERT_TRUE(enter(movedRow->dateCell(), u"20"_s));
-    ASSERT_TRUE(spinUntil([&] { return ledger()->importantRows().first() == ledger()->payoutRow(staying); }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return ledger()->importantRows().first() == ledger()->payoutRow(staying); }));
     EXPECT_EQ(ledger()->importantRows().last(), movedRow);
     EXPECT_EQ(movedRow->dateCell()->displayText(), u"Mar 20"_s);
 }
@@ -302,11 +307,12 @@ TEST_F(LedgerTest, EmptyDescriptionsAreKeptAndEmptyCommentsRemoved) {
     EXPECT_EQ(description->noteCell()->displayText(), u"add note..."_s);
 
     ASSERT_TRUE(enter(description->mainCell(), u""_s));
-    ASSERT_TRUE(shows([](const MonthData& d) {
-        return d.paychecks[0].items[0].description.isEmpty();
-    }));
+    ASSERT_TRUE(
+        shows([](const MonthData& d) { return d.paychecks[0].items[0].description.isEmpty(); }));
     // The line of an empty description has an empty label, and the row still finds it.
-    EXPECT_TRUE(spinUntil([&] { return row->isVisible() && row->description()->mainCell()->displayText().isEmpty(); }));
+    EXPECT_TRUE(spinUntil([&] {
+        return row->isVisible() && row->description()->mainCell()->displayText().isEmpty();
+    }));
     EXPECT_EQ(accessibleName(row->removeButton()), u"Remove untitled row"_s);
 }
 

@@ -16,6 +16,7 @@
 #include "ui/ledger/paid_box.h"
 #include "ui/month_names.h"
 #include "ui/theme.h"
+#include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,7 +42,7 @@ protected:
         painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(2, 10), QPointF(6.5, 5.5));
         painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(5, 1, 6, 6), -30 * 16, 240 * 16);
+        painter.drawArc(QRectF(5, 1, 6, 6), 90 * 16, 270 * 16);
     }
 };
 
@@ -77,9 +78,9 @@ BillRow::BillRow(LedgerContext context, QWidget* parent)
     day.validator = &validateDay;
     _date = new InlineEditCell(day, this);
     _date->setObjectName(u"dateCell"_s);
-    _description = new NotedDescription({.gap = 6, .mainStretch = 1, .noteStretch = 1},
-                                        [this](const QString& t) { _saveName(t); },
-                                        [this](const QString& t) { _saveNote(t); }, this);
+    _description = new NotedDescription(
+        {.gap = 6, .mainStretch = 1, .noteStretch = 1}, [this](const QString& t) { _saveName(t); },
+        [this](const QString& t) { _saveNote(t); }, this);
     _balance = makeBalanceCell(this);
     setCells({.date = _date,
               .mark = _makeMark(),
@@ -93,8 +94,8 @@ QWidget* BillRow::_makeMark() {
     auto* layout = new QHBoxLayout(mark);
     layout->setContentsMargins(0, 0, 0, 0);
     _paid = new PaidBox([this](bool paid) { _write({.isPaid = paid}); }, mark);
-    _autoTag = makeCellLabel(u"AUTO"_s, theme::textDim, ledger::spaced(ledger::textFont(11), 0.3),
-                             mark);
+    _autoTag =
+        makeLabel(u"AUTO"_s, theme::textDim, ledger::spaced(ledger::textFont(11), 0.3), mark);
     _autoTag->setObjectName(u"autoTag"_s);
     _autoTag->setAlignment(Qt::AlignCenter);
     layout->addWidget(_paid);
@@ -120,6 +121,12 @@ QWidget* BillRow::_makeCharge() {
 }
 
 void BillRow::setInputs(const Inputs& inputs) {
+    if (_shown == inputs) {
+        return;
+    }
+    const bool renamed = !_shown || _shown->bill.nameOverride != inputs.bill.nameOverride ||
+                         _shown->bill.name != inputs.bill.name;
+    _shown = inputs;
     _bill = inputs.bill;
     const BillDefinition& bill = inputs.bill;
 
@@ -136,9 +143,9 @@ void BillRow::setInputs(const Inputs& inputs) {
     const QString shownName = bill.nameOverride.value_or(bill.name);
     const std::optional<QString> shownNote =
         bill.subtitleOverride ? bill.subtitleOverride : bill.subtitle;
-    _description->setMain(shownName,
-                          QColor::fromRgba(bill.nameOverride ? theme::paleBlue : theme::textPrimary),
-                          false);
+    _description->setMain(
+        shownName, QColor::fromRgba(bill.nameOverride ? theme::paleBlue : theme::textPrimary),
+        false);
     QColor noteColour = QColor::fromRgba(theme::textDim);
     if (bill.subtitleOverride) {
         noteColour = theme::withOpacity(theme::paleBlue, 0.7);
@@ -154,8 +161,8 @@ void BillRow::setInputs(const Inputs& inputs) {
     showBalance(_balance, inputs.line.balanceCents);
     setDataLook(false, inputs.isLast);
 
-    const QString name = ledger::rowName(shownName);
-    if (_charge->accessibleName() != ledger::fieldName(u"Charge"_s, name)) {
+    if (renamed) {
+        const QString name = ledger::rowName(shownName);
         _date->setAccessibleName(ledger::fieldName(u"Due day"_s, name));
         _paid->setAccessibleName(ledger::fieldName(u"Paid"_s, name));
         _description->setNames(u"Name"_s, name);

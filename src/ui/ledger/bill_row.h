@@ -28,6 +28,8 @@ public:
         // The amount in force: the override, else the computed payment, else the default.
         qint64 amountCents = 0;
         bool isLast = false;
+
+        bool operator==(const Inputs&) const = default;
     };
 
     explicit BillRow(LedgerContext context, QWidget* parent = nullptr);
@@ -52,6 +54,8 @@ private:
     void _saveAmount(const QString& text) const;
 
     LedgerContext _context;
+    // What the row shows now; a reload that changes none of it leaves the row alone.
+    std::optional<Inputs> _shown;
     BillDefinition _bill;
     InlineEditCell* _date = nullptr;
     PaidBox* _paid = nullptr;

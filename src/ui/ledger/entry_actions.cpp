@@ -20,10 +20,9 @@ EntryActions entryActions(const LedgerContext& context,
         .savePaid = [write](bool paid) { write({.isPaid = paid}); },
         // An empty description is stored as empty text: the column takes no null.
         .saveDescription =
-            [write](const QString& text) {
-                write({.description = text.isNull() ? u""_s : text});
-            },
-        .saveComment = [write](const std::optional<QString>& comment) { write({.comment = comment}); },
+            [write](const QString& text) { write({.description = text.isNull() ? u""_s : text}); },
+        .saveComment =
+            [write](const std::optional<QString>& comment) { write({.comment = comment}); },
         .saveAmount = [write](qint64 cents) { write({.amountCents = cents}); },
         .remove = [context, remove] { context.refreshAfter(remove()); },
     };

@@ -47,20 +47,24 @@ EntryRow::EntryRow(EntryActions actions, QWidget* parent)
 
 void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& line,
                          bool autofocus, bool isLast) {
-    _fields = fields;
-    const QDate date = fields.date.date();
+    Shown next{fields, line, autofocus, isLast};
+    if (_shown == next) {
+        return;
+    }
+    const bool renamed = !_shown || _shown->fields.description != fields.description;
+    _shown = std::move(next);
+    const QDate& date = fields.date;
     ledger::showTexts(_date, ledger::formatDayMonth(date), ledger::dateEditText(date));
     _paid->setValue(fields.isPaid);
     _description->setMain(fields.description, QColor::fromRgba(theme::textPrimary), autofocus);
-    _description->setNote(fields.comment, fields.comment
-                                              ? QColor::fromRgba(theme::textDim)
-                                              : theme::withOpacity(theme::textDim, 0.4));
+    _description->setNote(fields.comment, fields.comment ? QColor::fromRgba(theme::textDim)
+                                                         : theme::withOpacity(theme::textDim, 0.4));
     ledger::showCharge(_charge, line.amountCents, fields.amountCents);
     showBalance(_balance, line.balanceCents);
     setDataLook(line.amountCents > 0, isLast);
 
-    const QString name = ledger::rowName(fields.description);
-    if (_remove->accessibleName() != u"Remove "_s + name) {
+    if (renamed) {
+        const QString name = ledger::rowName(fields.description);
         _remove->setAccessibleName(u"Remove "_s + name);
         _date->setAccessibleName(ledger::fieldName(u"Date"_s, name));
         _paid->setAccessibleName(ledger::fieldName(u"Paid"_s, name));
@@ -71,7 +75,10 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
 }
 
 void EntryRow::_saveDate(const QString& text) const {
-    if (const auto date = ledger::parseDate(text, _fields.date.date())) {
+    if (!_shown) {
+        return;
+    }
+    if (const auto date = ledger::parseDate(text, _shown->fields.date)) {
         _actions.saveDate(*date);
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -20,14 +19,16 @@ struct EntryFields {
     QString description;
     std::optional<QString> comment;
     qint64 amountCents = 0;
-    QDateTime date;
+    QDate date;  // the stored date's local calendar day
     bool isPaid = false;
 
     template <typename Record>
     static EntryFields of(const Record& record) {
-        return {record.description, record.comment, record.amountCents, record.date,
+        return {record.description, record.comment, record.amountCents, record.date.date(),
                 record.isPaid};
     }
+
+    bool operator==(const EntryFields&) const = default;
 };
 
 // The writes of one item or payout row, each followed by the ledger's reload.
@@ -62,8 +63,18 @@ public:
 private:
     void _saveDate(const QString& text) const;
 
+    // What the row shows now; a reload that changes none of it leaves the row alone.
+    struct Shown {
+        EntryFields fields;
+        engine::BalanceEntry line;
+        bool autofocus = false;
+        bool isLast = false;
+
+        bool operator==(const Shown&) const = default;
+    };
+
     EntryActions _actions;
-    EntryFields _fields;
+    std::optional<Shown> _shown;
     InlineEditCell* _date;
     PaidBox* _paid;
     NotedDescription* _description;

@@ -28,4 +28,27 @@ void showCharge(InlineEditCell* cell, qint64 lineCents, qint64 storedCents,
     showColour(cell, colour.value_or(chargeColour(lineCents)));
 }
 
+void showTexts(InlineEditCell* cell, const QString& displayText, const QString& editText) {
+    if (cell->config().editText != editText) {
+        cell->setEditText(editText);
+    }
+    if (cell->displayText() != displayText) {
+        cell->setDisplayText(displayText);
+    }
+}
+
+void showColour(InlineEditCell* cell, const QColor& colour) {
+    if (cell->config().color != colour) {
+        cell->setTextStyle(cell->config().font, colour);
+    }
+}
+
+QString fieldName(const QString& field, const QString& rowName) {
+    return field + u", "_s + rowName;
+}
+
+QString rowName(const QString& description) {
+    return description.isEmpty() ? u"untitled row"_s : description;
+}
+
 }  // namespace ledger

@@ -6,7 +6,7 @@
 
 #include "ui/controls/inline_edit_cell.h"
 
-// Configurations of the inline edit cells that several ledger rows share.
+// The inline edit cells that several ledger rows share: their configurations, updates and names.
 namespace ledger {
 
 // A row's date: textLabel, 12 pixels, left-aligned plain text; texts come with each reload.
@@ -15,6 +15,16 @@ InlineEditCell::Config dateCellConfig(InlineEditCell::SaveCallback onSave);
 // A charge: the amount cell (amount text only, reported in cents), right-aligned in the amount
 // font at 13 pixels.
 InlineEditCell::Config chargeCellConfig(std::function<void(qint64)> onSaved);
+
+// Give a cell new texts or a new colour, touching it only when something changed (a reload
+// passes every row, and most of them stay as they are).
+void showTexts(InlineEditCell* cell, const QString& displayText, const QString& editText);
+void showColour(InlineEditCell* cell, const QColor& colour);
+
+// "Charge, Groceries": a control's field and the row it belongs to, for screen readers.
+QString fieldName(const QString& field, const QString& rowName);
+// What a row is called when its description is empty.
+QString rowName(const QString& description);
 
 // Shows a line's signed charge ("-$12.00", "+$12.00", "$0.00") and edits the stored amount
 // ("12.00" for that expense). The colour follows the line unless one is given.

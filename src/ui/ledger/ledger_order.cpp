@@ -10,9 +10,10 @@ QList<BillDefinition> ledgerBills(const QList<BillDefinition>& bills) {
             shown.append(bill);
         }
     }
-    std::stable_sort(shown.begin(), shown.end(), [](const BillDefinition& a, const BillDefinition& b) {
-        return a.dueDayOverride.value_or(a.dueDay) < b.dueDayOverride.value_or(b.dueDay);
-    });
+    std::stable_sort(
+        shown.begin(), shown.end(), [](const BillDefinition& a, const BillDefinition& b) {
+            return a.dueDayOverride.value_or(a.dueDay) < b.dueDayOverride.value_or(b.dueDay);
+        });
     return shown;
 }
 

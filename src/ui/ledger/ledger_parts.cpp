@@ -60,13 +60,6 @@ HoverAddStrip::HoverAddStrip(const QString& label, std::function<void()> onTap, 
     hover->showWhileActive(_button);
 }
 
-QLabel* makeCellLabel(const QString& text, QRgb colour, const QFont& font, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    setTextColour(label, colour);
-    return label;
-}
-
 QLabel* makeBalanceCell(QWidget* parent) {
     auto* cell = new QLabel(parent);
     cell->setObjectName(QStringLiteral("balanceCell"));

@@ -39,10 +39,6 @@ private:
     AddRowButton* _button;
 };
 
-// Plain text in a row cell: a palette colour at a pixel size.
-QLabel* makeCellLabel(const QString& text, QRgb colour, const QFont& font,
-                      QWidget* parent = nullptr);
-
 // The balance cell: a running balance right-aligned in the amount font, red below zero.
 QLabel* makeBalanceCell(QWidget* parent = nullptr);
 void showBalance(QLabel* cell, qint64 cents);

@@ -1,9 +1,6 @@
 #include "ui/ledger/ledger_style.h"
 
-#include "ui/controls/inline_edit_cell.h"
 #include "ui/theme.h"
-
-using namespace Qt::StringLiterals;
 
 namespace ledger {
 
@@ -35,29 +32,6 @@ QColor chargeColour(qint64 lineCents) {
         return QColor::fromRgba(theme::accentGreen);
     }
     return QColor::fromRgba(lineCents == 0 ? theme::textDim : theme::warnAmber);
-}
-
-void showTexts(InlineEditCell* cell, const QString& displayText, const QString& editText) {
-    if (cell->config().editText != editText) {
-        cell->setEditText(editText);
-    }
-    if (cell->displayText() != displayText) {
-        cell->setDisplayText(displayText);
-    }
-}
-
-void showColour(InlineEditCell* cell, const QColor& colour) {
-    if (cell->config().color != colour) {
-        cell->setTextStyle(cell->config().font, colour);
-    }
-}
-
-QString fieldName(const QString& field, const QString& rowName) {
-    return field + u", "_s + rowName;
-}
-
-QString rowName(const QString& description) {
-    return description.isEmpty() ? u"untitled row"_s : description;
 }
 
 }  // namespace ledger

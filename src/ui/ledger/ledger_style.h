@@ -4,8 +4,6 @@
 #include <QFont>
 #include <QString>
 
-class InlineEditCell;
-
 // The ledger's grid, fonts and amount colours. Sizes are in pixels, like the column widths,
 // so that every amount fits its 100 pixel column.
 namespace ledger {
@@ -27,15 +25,5 @@ QFont spaced(QFont font, double spacing);
 QColor balanceColour(qint64 cents);
 // A line's charge: accentGreen for money in, textDim for nothing, warnAmber for money out.
 QColor chargeColour(qint64 lineCents);
-
-// Give a cell new texts or a new colour, touching it only when something changed (a reload
-// passes every row, and most of them stay as they are).
-void showTexts(InlineEditCell* cell, const QString& displayText, const QString& editText);
-void showColour(InlineEditCell* cell, const QColor& colour);
-
-// "Charge, Groceries": a control's field and the row it belongs to.
-QString fieldName(const QString& field, const QString& rowName);
-// What a row is called when its description is empty.
-QString rowName(const QString& description);
 
 }  // namespace ledger

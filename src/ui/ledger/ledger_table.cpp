@@ -16,12 +16,14 @@
 #include "ui/ledger/entry_actions.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/grid_row.h"
+#include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_dates.h"
 #include "ui/ledger/ledger_order.h"
 #include "ui/ledger/ledger_parts.h"
 #include "ui/ledger/ledger_style.h"
 #include "ui/ledger/pay_period_block.h"
 #include "ui/theme.h"
+#include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -132,7 +134,7 @@ GridRow* LedgerTable::_makeHeader() {
     header->setObjectName(u"ledgerHeader"_s);
     const QFont font = ledger::spaced(ledger::textFont(11), 0.5);
     const auto caption = [&](const QString& text, Qt::Alignment align) {
-        QLabel* label = makeCellLabel(text, theme::textDim, font, header);
+        QLabel* label = makeLabel(text, theme::textDim, font, header);
         label->setAlignment(align | Qt::AlignVCenter);
         return label;
     };
@@ -148,22 +150,22 @@ GridRow* LedgerTable::_makeHeader() {
 GridRow* LedgerTable::_makeOpeningRow() {
     auto* row = new GridRow(ledger::rowHeight);
     row->setObjectName(u"openingRow"_s);
-    _openingDate = makeCellLabel({}, theme::textLabel, ledger::textFont(12), row);
+    _openingDate = makeLabel({}, theme::textLabel, ledger::textFont(12), row);
     _openingDate->setObjectName(u"openingDate"_s);
-    _openingBalance = new InlineEditCell(
-        InlineEditCell::cents(
-            0,
-            [this](qint64 cents) {
-                _context.refreshAfter(_context.monthDao.updateMonthPlan(
-                    _computed.data.plan.id, {.openingBalanceCents = cents}));
-            },
-            ledger::amountFont(13), QColor::fromRgba(theme::accentGreen)),
-        row);
+    _openingBalance =
+        new InlineEditCell(InlineEditCell::cents(
+                               0,
+                               [this](qint64 cents) {
+                                   _context.refreshAfter(_context.monthDao.updateMonthPlan(
+                                       _computed.data.plan.id, {.openingBalanceCents = cents}));
+                               },
+                               ledger::amountFont(13), QColor::fromRgba(theme::accentGreen)),
+                           row);
     _openingBalance->setObjectName(u"openingBalance"_s);
     _openingBalance->setAccessibleName(u"Opening balance"_s);
     row->setCells({.date = _openingDate,
-                   .description = makeCellLabel(u"Starting balance"_s, theme::textPrimary,
-                                                ledger::textFont(13), row),
+                   .description = makeLabel(u"Starting balance"_s, theme::textPrimary,
+                                            ledger::textFont(13), row),
                    .balance = _openingBalance});
     row->setDataLook(false, true);
     return row;
@@ -172,12 +174,12 @@ GridRow* LedgerTable::_makeOpeningRow() {
 GridRow* LedgerTable::_makeRemainingRow() {
     auto* row = new GridRow(remainingHeight, this);
     row->setObjectName(u"remainingRow"_s);
-    _remaining = makeCellLabel({}, theme::accentGreen, ledger::amountFont(15, QFont::Bold), row);
+    _remaining = makeLabel({}, theme::accentGreen, ledger::amountFont(15, QFont::Bold), row);
     _remaining->setObjectName(u"remaining"_s);
     _remaining->setAccessibleName(u"Remaining"_s);
     _remaining->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->setCells({.description = makeCellLabel(u"Remaining"_s, theme::accentGreen,
-                                                ledger::textFont(14, QFont::DemiBold), row),
+    row->setCells({.description = makeLabel(u"Remaining"_s, theme::accentGreen,
+                                            ledger::textFont(14, QFont::DemiBold), row),
                    .balance = _remaining});
     row->setFill(theme::withOpacity(theme::accentGreen, 0.06));
     row->setLine(theme::withOpacity(theme::accentGreen, 0.3), GridRow::Edge::Top);
@@ -280,8 +282,7 @@ void LedgerTable::_clearArrivedPendingIds() {
     const MonthData& data = _computed.data;
     const auto hasPayout = [&](qint64 id) {
         const auto matches = [id](const Payout& p) { return p.id == id; };
-        return std::any_of(data.importantPayouts.cbegin(), data.importantPayouts.cend(),
-                           matches) ||
+        return std::any_of(data.importantPayouts.cbegin(), data.importantPayouts.cend(), matches) ||
                std::any_of(data.notablePayouts.cbegin(), data.notablePayouts.cend(), matches);
     };
     const auto hasItem = [&](qint64 id) {
@@ -300,7 +301,8 @@ void LedgerTable::_clearArrivedPendingIds() {
     };
     const std::optional<qint64> payout =
         _newPayoutId && hasPayout(*_newPayoutId) ? _newPayoutId : std::nullopt;
-    const std::optional<qint64> item = _newItemId && hasItem(*_newItemId) ? _newItemId : std::nullopt;
+    const std::optional<qint64> item =
+        _newItemId && hasItem(*_newItemId) ? _newItemId : std::nullopt;
     const std::optional<qint64> paycheck =
         _newPaycheckId && hasPaycheck(*_newPaycheckId) ? _newPaycheckId : std::nullopt;
     if (!payout && !item && !paycheck) {
@@ -328,8 +330,7 @@ void LedgerTable::addPayout(qint64 position) {
     if (!first.isValid()) {
         return;
     }
-    const qint64 count =
-        position == 0 ? data.importantPayouts.size() : data.notablePayouts.size();
+    const qint64 count = position == 0 ? data.importantPayouts.size() : data.notablePayouts.size();
     _context.monthDao.addPayout(data.plan.id, ledger::storedDate(first), position, count)
         .then(this, [this](qint64 payoutId) {
             _newPayoutId = payoutId;
@@ -346,7 +347,8 @@ void LedgerTable::addPaycheck() {
     if (!first.isValid()) {
         return;
     }
-    _context.monthDao.addPaycheck(data.plan.id, ledger::storedDate(first), data.paychecks.size() + 1)
+    _context.monthDao
+        .addPaycheck(data.plan.id, ledger::storedDate(first), data.paychecks.size() + 1)
         .then(this, [this](qint64 paycheckId) {
             _newPaycheckId = paycheckId;
             _redraw();

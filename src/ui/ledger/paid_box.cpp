@@ -64,8 +64,8 @@ void PaidBox::paintEvent(QPaintEvent*) {
         tick.moveTo(box.left() + 4.5, box.center().y() + 0.5);
         tick.lineTo(box.left() + 7.5, box.bottom() - 5);
         tick.lineTo(box.right() - 4, box.top() + 5);
-        painter.setPen(QPen(QColor::fromRgba(theme::surfaceNavy), 2.0, Qt::SolidLine,
-                            Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(QColor::fromRgba(theme::surfaceNavy), 2.0, Qt::SolidLine, Qt::RoundCap,
+                            Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     }

@@ -20,6 +20,7 @@
 #include "ui/ledger/ledger_parts.h"
 #include "ui/ledger/ledger_style.h"
 #include "ui/theme.h"
+#include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +46,8 @@ PayPeriodBlock::PayPeriodBlock(LedgerContext context, QWidget* parent)
     _itemLayout->setSpacing(0);
     layout->addLayout(_itemLayout);
     _items = KeyedRows<EntryRow>(_itemLayout);
-    _addItem = new AddRowButton(u"Add item"_s, [this] { _addItemNow(); }, this);
+    _addItem = new AddRowButton(
+        u"Add item"_s, [this] { _addItemNow(); }, this);
     _addItem->setObjectName(u"addItem"_s);
     layout->addWidget(_addItem);
 
@@ -59,8 +61,8 @@ QWidget* PayPeriodBlock::_makeHeader() {
     header->setFixedHeight(headerHeight);
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(ledger::rowPadding, 0, 2, 0);
-    _title = makeCellLabel({}, theme::accentGreen,
-                           ledger::spaced(ledger::textFont(12, QFont::DemiBold), 0.3), header);
+    _title = makeLabel({}, theme::accentGreen,
+                       ledger::spaced(ledger::textFont(12, QFont::DemiBold), 0.3), header);
     _title->setObjectName(u"payPeriodTitle"_s);
     _remove = new RemoveButton(
         [this] { _context.refreshAfter(_context.monthDao.deletePaycheck(_period.paycheck.id)); },
@@ -76,15 +78,15 @@ QWidget* PayPeriodBlock::_makeHeader() {
 GridRow* PayPeriodBlock::_makePaycheckRow() {
     auto* row = new GridRow(ledger::rowHeight, this);
     row->setObjectName(u"paycheckRow"_s);
-    _date = new InlineEditCell(ledger::dateCellConfig([this](const QString& text) {
-                                   const QDate current = _period.paycheck.date.date();
-                                   if (const auto date = ledger::parseDate(text, current)) {
-                                       _context.refreshAfter(_context.monthDao.updatePaycheck(
-                                           _period.paycheck.id,
-                                           {.date = ledger::storedDate(*date)}));
-                                   }
-                               }),
-                               row);
+    _date =
+        new InlineEditCell(ledger::dateCellConfig([this](const QString& text) {
+                               const QDate current = _period.paycheck.date.date();
+                               if (const auto date = ledger::parseDate(text, current)) {
+                                   _context.refreshAfter(_context.monthDao.updatePaycheck(
+                                       _period.paycheck.id, {.date = ledger::storedDate(*date)}));
+                               }
+                           }),
+                           row);
     _date->setObjectName(u"dateCell"_s);
     _amount = new InlineEditCell(ledger::chargeCellConfig([this](qint64 cents) {
                                      _context.refreshAfter(_context.monthDao.updatePaycheck(
@@ -93,42 +95,23 @@ GridRow* PayPeriodBlock::_makePaycheckRow() {
                                  row);
     _amount->setObjectName(u"chargeCell"_s);
     _balance = makeBalanceCell(row);
-    row->setCells({.date = _date,
-                   .description = makeCellLabel(u"Paycheck"_s, theme::accentGreen,
-                                                ledger::textFont(13), row),
-                   .charge = _amount,
-                   .balance = _balance});
+    row->setCells(
+        {.date = _date,
+         .description = makeLabel(u"Paycheck"_s, theme::accentGreen, ledger::textFont(13), row),
+         .charge = _amount,
+         .balance = _balance});
     return row;
 }
 
-void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup& lines,
-                               bool isNew, std::optional<qint64> newItemId) {
+void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup& lines, bool isNew,
+                               std::optional<qint64> newItemId) {
     _period = period;
-    const PaycheckDefinition& paycheck = period.paycheck;
-    const QString label = engine::paycheckLabel(paycheck.sequence);
-    const QDate date = paycheck.date.date();
-    const QString title = u"PAY PERIOD #%1 — %2"_s.arg(paycheck.sequence).arg(ledger::formatDate(date));
-    if (_title->text() != title) {
-        _title->setText(title);
-        const QString name = u"pay period %1"_s.arg(paycheck.sequence);
-        _remove->setAccessibleName(u"Remove "_s + name);
-        _addItem->setAccessibleName(u"Add item to "_s + name);
-        _date->setAccessibleName(ledger::fieldName(u"Date"_s, label));
-        _amount->setAccessibleName(ledger::fieldName(u"Amount"_s, label));
-        _balance->setAccessibleName(ledger::fieldName(u"Balance"_s, label));
-    }
-
-    const auto line = lines.find(label);
-    _paycheckRow->setVisible(line.has_value());
-    if (line) {
-        ledger::showTexts(_date, ledger::formatDayMonth(date), ledger::dateEditText(date));
-        if (_date->config().autofocus != isNew) {
-            _date->setAutofocus(isNew);
-        }
-        ledger::showCharge(_amount, line->amountCents, paycheck.amountCents,
-                           QColor::fromRgba(theme::accentGreen));
-        showBalance(_balance, line->balanceCents);
-        _paycheckRow->setDataLook(false, period.items.isEmpty());
+    PaycheckShown shown{period.paycheck,
+                        lines.find(engine::paycheckLabel(period.paycheck.sequence)), isNew,
+                        !period.items.isEmpty()};
+    if (_paycheckShown != shown) {
+        _showPaycheck(shown);
+        _paycheckShown = std::move(shown);
     }
 
     const QList<PayPeriodItem> items = ledger::sortedByDate(period.items);
@@ -150,6 +133,31 @@ void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup
         });
 }
 
+void PayPeriodBlock::_showPaycheck(const PaycheckShown& shown) {
+    const PaycheckDefinition& paycheck = shown.paycheck;
+    const QString label = engine::paycheckLabel(paycheck.sequence);
+    const QDate date = paycheck.date.date();
+    _title->setText(u"PAY PERIOD #%1 — %2"_s.arg(paycheck.sequence).arg(ledger::formatDate(date)));
+    const QString name = u"pay period %1"_s.arg(paycheck.sequence);
+    _remove->setAccessibleName(u"Remove "_s + name);
+    _addItem->setAccessibleName(u"Add item to "_s + name);
+    _date->setAccessibleName(ledger::fieldName(u"Date"_s, label));
+    _amount->setAccessibleName(ledger::fieldName(u"Amount"_s, label));
+    _balance->setAccessibleName(ledger::fieldName(u"Balance"_s, label));
+
+    _paycheckRow->setVisible(shown.line.has_value());
+    if (shown.line) {
+        ledger::showTexts(_date, ledger::formatDayMonth(date), ledger::dateEditText(date));
+        if (_date->config().autofocus != shown.isNew) {
+            _date->setAutofocus(shown.isNew);
+        }
+        ledger::showCharge(_amount, shown.line->amountCents, paycheck.amountCents,
+                           QColor::fromRgba(theme::accentGreen));
+        showBalance(_balance, shown.line->balanceCents);
+        _paycheckRow->setDataLook(false, !shown.hasItems);
+    }
+}
+
 void PayPeriodBlock::_addItemNow() {
     if (_context.owner.isNull()) {
         return;
@@ -167,8 +175,8 @@ void PayPeriodBlock::_addItemNow() {
 void PayPeriodBlock::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(frameSide + 0.5, frameEnd + 0.5,
-                                                 -frameSide - 0.5, -frameEnd - 0.5);
+    const QRectF frame =
+        QRectF(rect()).adjusted(frameSide + 0.5, frameEnd + 0.5, -frameSide - 0.5, -frameEnd - 0.5);
     painter.setPen(QPen(QColor::fromRgba(theme::accentGreen), 1.0));
     painter.setBrush(QColor::fromRgba(theme::stepRowNavy));
     painter.drawRoundedRect(frame, 6, 6);

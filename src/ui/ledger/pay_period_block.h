@@ -47,8 +47,21 @@ private:
     GridRow* _makePaycheckRow();
     void _addItemNow();
 
+    // What the paycheck's row shows now, to leave it alone when a reload changes none of it.
+    struct PaycheckShown {
+        PaycheckDefinition paycheck;
+        std::optional<engine::BalanceEntry> line;
+        bool isNew = false;
+        bool hasItems = false;
+
+        bool operator==(const PaycheckShown&) const = default;
+    };
+
+    void _showPaycheck(const PaycheckShown& shown);
+
     LedgerContext _context;
     PaycheckWithItems _period;
+    std::optional<PaycheckShown> _paycheckShown;
     QLabel* _title = nullptr;
     RemoveButton* _remove = nullptr;
     GridRow* _paycheckRow = nullptr;

@@ -16,6 +16,13 @@ QLabel* styleLabel(QLabel* label, QRgb colour, double pointSize, QFont::Weight w
     return label;
 }
 
+QLabel* makeLabel(const QString& text, QRgb colour, const QFont& font, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    setTextColour(label, colour);
+    return label;
+}
+
 QLabel* makeAmountLabel(QRgb colour, double pointSize, QWidget* parent, QFont::Weight weight) {
     auto* label = new QLabel(parent);
     label->setFont(theme::amountFont(pointSize, weight));

@@ -11,6 +11,9 @@ QLabel* makeLabel(const QString& text, QRgb colour, double pointSize, QWidget* p
 QLabel* styleLabel(QLabel* label, QRgb colour, double pointSize,
                    QFont::Weight weight = QFont::Normal);
 
+// A plain text label in a palette colour and the given font.
+QLabel* makeLabel(const QString& text, QRgb colour, const QFont& font, QWidget* parent);
+
 // An empty label for amounts, in the amount font.
 QLabel* makeAmountLabel(QRgb colour, double pointSize, QWidget* parent,
                         QFont::Weight weight = QFont::Normal);
