@@ -1,5 +1,7 @@
 #include <QAccessible>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "ledger_test_support.h"
 #include "ui/controls/add_row_button.h"
@@ -291,6 +293,30 @@ TEST_F(LedgerTest, AnEditInProgressSurvivesAReloadCausedByAnotherWrite) {
     EXPECT_TRUE(shows([&](const MonthData& d) {
         return d.paychecks[0].items[0].description == u"Groceries and milk"_s;
     }));
+}
+
+TEST_F(LedgerTest, ATallLedgerKeepsHeaderAndRemainingInViewWhileTheBodyScrolls) {
+    const qint64 paycheck = addPaycheck(1, march(1), 500000);
+    for (int i = 0; i < 40; ++i) {
+        addItem(paycheck, u"Item %1"_s.arg(i), 100, march(2), i);
+    }
+    start();
+    LedgerTable* table = ledger();
+    auto* body = qobject_cast<QScrollArea*>(table->body());
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return body->verticalScrollBar()->maximum() > 0; }));
+    // The ledger stays inside the window.
+    EXPECT_LE(table->mapTo(screen.get(), QPoint(0, table->height())).y(), screen->height());
+    QWidget* header = table->findChild<QWidget*>(u"ledgerHeader"_s);
+    QWidget* remaining = table->findChild<QWidget*>(u"remainingRow"_s);
+    const QPoint headerAt = header->mapTo(table, QPoint());
+    const QPoint remainingAt = remaining->mapTo(table, QPoint());
+    EXPECT_EQ(remainingAt.y() + remaining->height(), table->height());
+
+    body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
+    EXPECT_EQ(header->mapTo(table, QPoint()), headerAt);
+    EXPECT_EQ(remaining->mapTo(table, QPoint()), remainingAt);
+    EXPECT_EQ(table->remainingCell()->text(), u"$4,960.00"_s);
 }
 
 }  // namespace

@@ -84,6 +84,22 @@ TEST_F(LedgerTest, TypedDatesAreReadAgainstTheRowsOwnDate) {
             EXPECT_EQ(cell->displayText(), u"Mar 2"_s);
         }
     }
+
+    // Santiago's clocks jump from 00:00 to 01:00 on 6 September 2026: a date typed onto that
+    // day is stored as its start.
+    TimeZoneGuard santiago("America/Santiago");
+    const QDateTime september2 = QDate(2026, 9, 2).startOfDay();
+    await(months.updatePayPeriodItem(item, {.date = september2}));
+    screen->refresh();
+    ASSERT_TRUE(
+        shows([&](const MonthData& d) { return d.paychecks[0].items[0].date == september2; }));
+    InlineEditCell* cell = ledger()->block(paycheck)->itemRow(item)->dateCell();
+    ASSERT_TRUE(enter(cell, u"6"_s));
+    const QDateTime september6 = QDate(2026, 9, 6).startOfDay();
+    ASSERT_EQ(september6.time(), QTime(1, 0));
+    ASSERT_TRUE(
+        shows([&](const MonthData& d) { return d.paychecks[0].items[0].date == september6; }));
+    EXPECT_EQ(cell->displayText(), u"Sep 6"_s);
 }
 
 // The charge of an item or payout: signed by the line, coloured by it, highlighted for money in.
@@ -207,8 +223,9 @@ TEST_F(LedgerTest, BillOverridesAreSetAndClearedThroughTheLedger) {
     }
 }
 
-// The wrench marks an amount the payment rules computed, until this month's amount is typed.
-TEST_F(LedgerTest, AnAmountTypedOverARuleResultReplacesTheWrench) {
+// The wrench marks an amount the payment rules computed until this month's amount is typed;
+// auto-pay bills show their tag; a due day is shown as stored.
+TEST_F(LedgerTest, BillRowsShowRuleAmountsAutoPayAndTheStoredDay) {
     const qint64 card = addBill(u"Visa"_s, 25, 5000, {.outstandingBalanceCents = 240000});
     const qint64 autoPay = addBill(u"Internet"_s, 8, 6999, {.isAutoPay = true});
     const qint64 paycheck = addPaycheck(1, march(1), 300000);
@@ -234,8 +251,13 @@ TEST_F(LedgerTest, AnAmountTypedOverARuleResultReplacesTheWrench) {
     ASSERT_TRUE(spinUntil([&] { return row->wrench()->isVisible(); }));
     EXPECT_EQ(row->chargeCell()->displayText(), u"-$75.00"_s);
 
-    // An auto-pay bill shows the tag in place of the paid box.
+    // A day past the end of the plan's month is shown as stored.
+    await(months.updateBill(autoPay, {.dueDay = 31}));
+    await(months.updateMonthPlan(planId, {.month = 2}));
     BillRow* internet = ledger()->billRow(autoPay);
+    ASSERT_TRUE(spinUntil([&] { return internet->dateCell()->displayText() == u"Feb 31"_s; }));
+
+    // An auto-pay bill shows the tag in place of the paid box.
     EXPECT_TRUE(internet->autoTag()->isVisible());
     EXPECT_FALSE(internet->paidBox()->isVisible());
     EXPECT_FALSE(row->autoTag()->isVisible());

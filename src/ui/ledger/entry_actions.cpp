@@ -16,7 +16,7 @@ EntryActions entryActions(const LedgerContext& context,
         context.refreshAfter(update(change));
     };
     return {
-        .saveDate = [write](const QDate& date) { write({.date = ledger::storedDate(date)}); },
+        .saveDate = [write](const QDate& date) { write({.date = date.startOfDay()}); },
         .savePaid = [write](bool paid) { write({.isPaid = paid}); },
         // An empty description is stored as empty text: the column takes no null.
         .saveDescription =

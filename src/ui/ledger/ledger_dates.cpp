@@ -92,7 +92,7 @@ std::optional<QDate> parseDate(const QString& text, const QDate& current) {
     }
     const QDate first = QDate(current.year(), 1, 1).addMonths(static_cast<int>(month - 1));
     const QDate date = first.addDays(*day - 1);
-    if (!date.isValid() || !storedDate(date).isValid()) {
+    if (!date.isValid() || !date.startOfDay().isValid()) {
         return std::nullopt;
     }
     return date;
@@ -104,10 +104,6 @@ QDate firstOfMonth(qint64 year, qint64 month) {
         return {};
     }
     return QDate(static_cast<int>(year), static_cast<int>(month), 1);
-}
-
-QDateTime storedDate(const QDate& date) {
-    return date.startOfDay();
 }
 
 }  // namespace ledger

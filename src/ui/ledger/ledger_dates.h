@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -27,8 +26,5 @@ std::optional<QDate> parseDate(const QString& text, const QDate& current);
 
 // The first day of a plan's month, or an invalid date for a plan out of range.
 QDate firstOfMonth(qint64 year, qint64 month);
-
-// The date-time a calendar date is stored as: its local midnight.
-QDateTime storedDate(const QDate& date);
 
 }  // namespace ledger

@@ -331,7 +331,7 @@ void LedgerTable::addPayout(qint64 position) {
         return;
     }
     const qint64 count = position == 0 ? data.importantPayouts.size() : data.notablePayouts.size();
-    _context.monthDao.addPayout(data.plan.id, ledger::storedDate(first), position, count)
+    _context.monthDao.addPayout(data.plan.id, first.startOfDay(), position, count)
         .then(this, [this](qint64 payoutId) {
             _newPayoutId = payoutId;
             _redraw();
@@ -347,8 +347,7 @@ void LedgerTable::addPaycheck() {
     if (!first.isValid()) {
         return;
     }
-    _context.monthDao
-        .addPaycheck(data.plan.id, ledger::storedDate(first), data.paychecks.size() + 1)
+    _context.monthDao.addPaycheck(data.plan.id, first.startOfDay(), data.paychecks.size() + 1)
         .then(this, [this](qint64 paycheckId) {
             _newPaycheckId = paycheckId;
             _redraw();
