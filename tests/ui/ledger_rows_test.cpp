@@ -254,6 +254,7 @@ TEST_F(LedgerTest, BillRowsShowRuleAmountsAutoPayAndTheStoredDay) {
     // A day past the end of the plan's month is shown as stored.
     await(months.updateBill(autoPay, {.dueDay = 31}));
     await(months.updateMonthPlan(planId, {.month = 2}));
+    screen->refresh();
     BillRow* internet = ledger()->billRow(autoPay);
     ASSERT_TRUE(spinUntil([&] { return internet->dateCell()->displayText() == u"Feb 31"_s; }));
 

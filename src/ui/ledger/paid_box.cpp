@@ -18,8 +18,10 @@ PaidBox::PaidBox(std::function<void(bool)> onChanged, QWidget* parent)
     : QCheckBox(parent), _onChanged(std::move(onChanged)) {
     setObjectName(u"paidBox"_s);
     setCursor(Qt::PointingHandCursor);
-    // Like the other row controls: Tab reaches it, a click leaves focus where it was.
-    setFocusPolicy(Qt::TabFocus);
+    // Out of the focus chain, like the cells of the rows: otherwise the window would hand its
+    // first paid box the focus when it opens, and that row would count as being worked on.
+    // A click or a screen reader's toggle changes it.
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (_onChanged) {
             _onChanged(!isChecked());
@@ -68,10 +70,5 @@ void PaidBox::paintEvent(QPaintEvent*) {
                             Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(theme::withOpacity(theme::accentGreen, 0.7), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(-2.5, -2.5, 2.5, 2.5), 4, 4);
     }
 }
