@@ -98,11 +98,12 @@ LedgerTable::LedgerTable(MonthDao monthDao, std::function<void()> onDataChanged,
     body->addWidget(_makeOpeningRow());
     body->addWidget(new SectionDivider(u"Important Events"_s));
     _important = KeyedRows<EntryRow>(_addSection(body));
-    auto* addImportant = new HoverAddStrip(u"Add important event"_s, [this] { addPayout(0); });
+    auto* addImportant = new HoverAddStrip(u"Add important event"_s, [this] { _addPayout(0); });
     addImportant->button()->setObjectName(u"addImportantEvent"_s);
     body->addWidget(addImportant);
     _blocks = KeyedRows<PayPeriodBlock>(_addSection(body));
-    auto* addPeriod = new HoverAddStrip(u"Add pay period"_s, [this] { addPaycheck(); });
+    auto* addPeriod =
+        new HoverAddStrip(u"Add pay period"_s, [this] { _addPaycheck(_computed.data); });
     addPeriod->button()->setObjectName(u"addPayPeriod"_s);
     body->addWidget(addPeriod);
     _billsDivider = new SectionDivider(u"Bills"_s);
@@ -112,7 +113,7 @@ LedgerTable::LedgerTable(MonthDao monthDao, std::function<void()> onDataChanged,
     _bills = KeyedRows<BillRow>(_addSection(body));
     body->addWidget(new SectionDivider(u"Notable Events"_s));
     _notable = KeyedRows<EntryRow>(_addSection(body));
-    auto* addNotable = new HoverAddStrip(u"Add notable event"_s, [this] { addPayout(1); });
+    auto* addNotable = new HoverAddStrip(u"Add notable event"_s, [this] { _addPayout(1); });
     addNotable->button()->setObjectName(u"addNotableEvent"_s);
     body->addWidget(addNotable);
     body->addStretch(1);
@@ -324,7 +325,7 @@ void LedgerTable::_clearArrivedPendingIds() {
     });
 }
 
-void LedgerTable::addPayout(qint64 position) {
+void LedgerTable::_addPayout(qint64 position) {
     const MonthData& data = _computed.data;
     const QDate first = ledger::firstOfMonth(data.plan.year, data.plan.month);
     if (!first.isValid()) {
@@ -341,8 +342,7 @@ void LedgerTable::addPayout(qint64 position) {
         });
 }
 
-void LedgerTable::addPaycheck() {
-    const MonthData& data = _computed.data;
+void LedgerTable::_addPaycheck(const MonthData& data) {
     const QDate first = ledger::firstOfMonth(data.plan.year, data.plan.month);
     if (!first.isValid()) {
         return;

@@ -33,10 +33,6 @@ public:
 
     void setInputs(const engine::ComputedMonth& computed);
 
-    // Add a payout to the important (0) or notable (1) events, or a pay period.
-    void addPayout(qint64 position);
-    void addPaycheck();
-
     InlineEditCell* openingBalanceCell() const { return _openingBalance; }
     QLabel* remainingCell() const { return _remaining; }
     SectionDivider* billsDivider() const { return _billsDivider; }
@@ -50,6 +46,11 @@ public:
     QWidget* body() const;
 
 private:
+    // Add a payout to the important (0) or notable (1) events, or a pay period; the new row's
+    // first cell opens when it arrives.
+    void _addPayout(qint64 position);
+    void _addPaycheck(const MonthData& data);
+
     GridRow* _makeHeader();
     GridRow* _makeOpeningRow();
     GridRow* _makeRemainingRow();
