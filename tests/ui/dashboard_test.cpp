@@ -280,6 +280,11 @@ TEST_F(DashboardTest, TheOverlayClosingWithNowhereToGiveFocusBackLeavesNoFocusRi
     start();
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    // An activated window hands focus to its first control when its content is already there,
+    // which depends on how fast the month loaded; start from nothing focused either way.
+    if (QWidget* focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
     ASSERT_EQ(QApplication::focusWidget(), nullptr);
 
     const struct {
