@@ -4,14 +4,18 @@
 
 namespace engine {
 
-qint64 enabledMiscSpendCents(const MonthData& data) {
+qint64 enabledMiscSpendCents(const QList<MiscItem>& items) {
     qint64 total = 0;
-    for (const MiscItem& item : data.miscItems) {
+    for (const MiscItem& item : items) {
         if (item.isEnabled) {
             total = satAdd(total, item.amountCents);
         }
     }
     return total;
+}
+
+qint64 enabledMiscSpendCents(const MonthData& data) {
+    return enabledMiscSpendCents(data.miscItems);
 }
 
 qint64 netOfSpending(qint64 ledgerCents, const MonthData& data) {

@@ -6,6 +6,7 @@
 namespace engine {
 
 // The sum of the amounts of the misc items that count (enabled ones).
+qint64 enabledMiscSpendCents(const QList<MiscItem>& items);
 qint64 enabledMiscSpendCents(const MonthData& data);
 
 // A ledger balance less the month's eating-out budget and its enabled misc items.

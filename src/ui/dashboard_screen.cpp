@@ -6,8 +6,10 @@
 #include <QVBoxLayout>
 
 #include "engine/month_totals.h"
-#include "ui/dashboard_parts.h"
+#include "ui/bills/bills_panel.h"
 #include "ui/ledger/ledger_table.h"
+#include "ui/luxury_card.h"
+#include "ui/misc/misc_spend_card.h"
 #include "ui/open_failure_page.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/top_bar.h"

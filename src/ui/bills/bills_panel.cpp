@@ -1,0 +1,74 @@
+#include "ui/bills/bills_panel.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include "ui/bills/bill_row.h"
+#include "ui/bills/bill_status.h"
+#include "ui/theme.h"
+#include "ui/widgets/card_header.h"
+#include "ui/widgets/labels.h"
+
+using namespace Qt::StringLiterals;
+
+BillsPanel::BillsPanel(MonthDao monthDao, std::function<void()> onDataChanged, QWidget* parent)
+    : ListCard(
+          u"BILLS CONFIG"_s, u"No bills yet."_s, u"Add bill"_s, [this] { _addBill(); }, parent),
+      _monthDao(std::move(monthDao)),
+      _onDataChanged(std::move(onDataChanged)),
+      _rows(rowsLayout()) {
+    setObjectName(u"billsPanel"_s);
+    header()->figure()->setObjectName(u"billsSettled"_s);
+}
+
+void BillsPanel::setInputs(const QList<BillDefinition>& bills, qint64 monthPlanId,
+                           const engine::RuleSolverResult& solverResult) {
+    _monthPlanId = monthPlanId;
+    _billCount = bills.size();
+
+    qsizetype settled = 0;
+    QList<qint64> ids;
+    for (const BillDefinition& bill : bills) {
+        settled += bills::isSettled(bill) ? 1 : 0;
+        ids.append(bill.id);
+    }
+    QLabel* count = header()->figure();
+    count->setText(u"%1/%2 paid"_s.arg(settled).arg(bills.size()));
+    setTextColour(count, settled == bills.size() ? theme::accentGreen : theme::textDim);
+    setEmpty(bills.isEmpty());
+
+    _rows.reconcile(ids, [this](qint64 id) {
+        return new BillRow(id, _monthDao, _onDataChanged, [this, id] { _deleteBill(id); });
+    });
+    bool newBillShown = false;
+    for (qsizetype i = 0; i < bills.size(); ++i) {
+        const bool isNew = bills[i].id == _newBillId;
+        newBillShown = newBillShown || isNew;
+        _rows.row(bills[i].id)->setInputs(bills[i], solverResult, isNew, i == bills.size() - 1);
+    }
+    if (newBillShown) {
+        // The row has opened its name in the editor; later rebuilds must not open it again.
+        QTimer::singleShot(0, this, [this] { _clearNewBill(); });
+    }
+}
+
+void BillsPanel::_clearNewBill() {
+    _newBillId.reset();
+    for (BillRow* row : _rows.rows()) {
+        row->setEditNameOnOpen(false);
+    }
+}
+
+void BillsPanel::_addBill() {
+    BillDefinitionsCompanion change = BillDefinitionsCompanion::insert(
+        _monthPlanId, u"New bill"_s, /*dueDay=*/1, /*defaultAmountCents=*/0, _billCount);
+    change.isOutside = true;
+    _monthDao.addBill(change).then(this, [this](qint64 id) {
+        _newBillId = id;
+        _onDataChanged();
+    });
+}
+
+void BillsPanel::_deleteBill(qint64 billId) {
+    _monthDao.deleteBill(billId).then(this, [this](qint64) { _onDataChanged(); });
+}
