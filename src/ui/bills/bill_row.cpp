@@ -24,6 +24,10 @@ constexpr int balanceWidth = 84;
 constexpr int rowHeight = 32;
 constexpr double namePointSize = 10;
 constexpr double smallPointSize = 9;
+// Amounts up to $9,999.99 fit their cells whole; the balance keeps room for five digits of
+// dollars while the remove control shares its cell.
+constexpr double amountPointSize = 9;
+constexpr double balancePointSize = 8;
 const QString notePlaceholder = u"note..."_s;
 
 QFont textFont(double pointSize, bool italic = false) {
@@ -116,14 +120,14 @@ BillRow::BillRow(qint64 billId, MonthDao monthDao, std::function<void()> onDataC
     amountCell->addWidget(_rulePayment);
     _amount = new InlineEditCell(
         InlineEditCell::cents(
-            0, [this](qint64 cents) { _saveAmount(cents); }, theme::amountFont(namePointSize),
+            0, [this](qint64 cents) { _saveAmount(cents); }, theme::amountFont(amountPointSize),
             QColor::fromRgba(theme::textPrimary)),
         this);
     _amount->setObjectName(u"billAmount"_s);
     amountCell->addWidget(_amount);
 
     QHBoxLayout* balanceCell = fixedCell(layout, this, balanceWidth);
-    InlineEditCell::Config balance = plainCell(theme::amountFont(smallPointSize), theme::textDim,
+    InlineEditCell::Config balance = plainCell(theme::amountFont(balancePointSize), theme::textDim,
                                                [this](const QString& text) { _saveBalance(text); });
     balance.textAlign = Qt::AlignRight;
     balance.keyboardType = InlineEditCell::KeyboardType::Decimal;
@@ -192,7 +196,7 @@ void BillRow::setInputs(const BillDefinition& bill, const engine::RuleSolverResu
     _rulePayment->setLook({.text = money::formatCents(_payment.cents),
                            .colour = QColor::fromRgba(_payment.colour),
                            .outlined = false,
-                           .font = theme::amountFont(namePointSize),
+                           .font = theme::amountFont(amountPointSize),
                            .textAlign = Qt::AlignRight});
     _rulePayment->setReactive(_payment.canToggleMode);
     // The value this cell writes, even while the ledger shows an override for this month.
