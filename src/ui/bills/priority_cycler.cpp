@@ -36,7 +36,7 @@ PriorityCycler::Shape PriorityCycler::_priorityShape(qint64 priority) {
     }
 }
 
-QRgb PriorityCycler::shapeColour(qint64 priority) {
+QRgb PriorityCycler::_shapeColour(qint64 priority) {
     switch (_priorityShape(priority)) {
         case Shape::square:
             return theme::alertRed;
@@ -54,7 +54,7 @@ qint64 PriorityCycler::nextPriority(qint64 priority) {
 }
 
 QColor PriorityCycler::currentColour() const {
-    return theme::withOpacity(shapeColour(_priority), isHovered() ? hoveredOpacity : 1.0);
+    return theme::withOpacity(_shapeColour(_priority), isHovered() ? hoveredOpacity : 1.0);
 }
 
 void PriorityCycler::paintEvent(QPaintEvent*) {

@@ -17,7 +17,6 @@ public:
     qint64 priority() const { return _priority; }
 
     Shape shape() const { return _priorityShape(_priority); }
-    static QRgb shapeColour(qint64 priority);
     // The cycle 0, 1, 2, 0; stored values outside it land on 0 to 2 as well.
     static qint64 nextPriority(qint64 priority);
 
@@ -29,6 +28,7 @@ protected:
 
 private:
     static Shape _priorityShape(qint64 priority);
+    static QRgb _shapeColour(qint64 priority);
 
     qint64 _priority = 0;
 };
