@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPointer>
 
 #include "right_column_fixture.h"
 #include "ui/bills/bill_row.h"
@@ -436,6 +437,39 @@ TEST_F(BillsPanelTest, SettledCountEmptyLineAndTheLastRowsLine) {
     EXPECT_TRUE(empty->isVisible());
     EXPECT_EQ(settledCount()->text(), u"0/0 paid"_s);
     EXPECT_TRUE(panel()->rows().isEmpty());
+}
+
+TEST_F(BillsPanelTest, ARowBeingEditedSurvivesReloadsAndGoesQuietlyWithItsBill) {
+    const qint64 rent = addBill(bill(u"Rent"_s, 5, 0));
+    const qint64 phone = addBill(bill(u"Phone"_s, 9, 1));
+    start();
+    QPointer<BillRow> rentRow(row(rent));
+    auto* name = in<InlineEditCell>(rentRow, u"billName"_s);
+    ASSERT_TRUE(open(name));
+    QTest::keyClicks(name->editor(), u"Hou"_s);
+
+    // Another bill changes and a new one comes first: the row moves but stays the same row,
+    // still editing what was typed.
+    BillDefinitionsCompanion renamed;
+    renamed.name = u"Mobile"_s;
+    await(months.updateBill(phone, renamed));
+    addBill(bill(u"Early"_s, 1, 2));
+    screen->refresh();
+    ASSERT_TRUE(shows([](const MonthData& d) { return d.bills.size() == 3; }));
+    EXPECT_EQ(rowNames(), (QStringList{u"Early"_s, u"Rent"_s, u"Mobile"_s}));
+    EXPECT_EQ(panel()->row(rent), rentRow.data());
+    EXPECT_TRUE(name->isEditing());
+    EXPECT_TRUE(name->editor()->hasFocus());
+    EXPECT_EQ(name->editor()->text(), u"Hou"_s);
+
+    // The bill is deleted elsewhere: its row goes, and nothing else is touched.
+    await(months.deleteBill(rent));
+    screen->refresh();
+    ASSERT_TRUE(shows([](const MonthData& d) { return d.bills.size() == 2; }));
+    EXPECT_TRUE(spinUntil([&] { return rentRow.isNull(); }));
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    ASSERT_TRUE(showsStored());
+    EXPECT_EQ(rowNames(), (QStringList{u"Early"_s, u"Mobile"_s}));
 }
 
 TEST_F(BillsPanelTest, ControlsNameTheirFieldAndTheirBillForScreenReaders) {

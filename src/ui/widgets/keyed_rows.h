@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QHash>
 #include <QList>
+#include <QWidget>
 #include <functional>
 
 // The rows of a list part, kept by row id. A row widget lives as long as its row exists, so an
@@ -30,6 +32,11 @@ public:
             ordered.append(row);
         }
         for (Row* vanished : std::as_const(_rows)) {
+            // Focus inside a vanished row goes nowhere, not on to whatever follows it.
+            QWidget* focus = QApplication::focusWidget();
+            if (focus != nullptr && vanished->isAncestorOf(focus)) {
+                focus->clearFocus();
+            }
             _layout->removeWidget(vanished);
             vanished->hide();
             // Later: the row may be the one whose control asked for its removal.
