@@ -466,7 +466,12 @@ TEST_F(BillsPanelTest, ARowBeingEditedSurvivesReloadsAndGoesQuietlyWithItsBill) 
     await(months.deleteBill(rent));
     screen->refresh();
     ASSERT_TRUE(shows([](const MonthData& d) { return d.bills.size() == 2; }));
-    EXPECT_TRUE(spinUntil([&] { return rentRow.isNull(); }));
+    // The reload may have run straight from refresh(), outside any event loop, where only an
+    // explicit flush deletes what was left for later.
+    EXPECT_TRUE(spinUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return rentRow.isNull();
+    }));
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
     ASSERT_TRUE(showsStored());
     EXPECT_EQ(rowNames(), (QStringList{u"Early"_s, u"Mobile"_s}));

@@ -37,15 +37,17 @@ void BillsPanel::setInputs(const QList<BillDefinition>& bills, qint64 monthPlanI
     setTextColour(count, settled == bills.size() ? theme::accentGreen : theme::textDim);
     setEmpty(bills.isEmpty());
 
-    _rows.reconcile(ids, [this](qint64 id) {
-        return new BillRow(id, _monthDao, _onDataChanged, [this, id] { _deleteBill(id); });
-    });
     bool newBillShown = false;
-    for (qsizetype i = 0; i < bills.size(); ++i) {
-        const bool isNew = bills[i].id == _newBillId;
-        newBillShown = newBillShown || isNew;
-        _rows.row(bills[i].id)->setInputs(bills[i], solverResult, isNew, i == bills.size() - 1);
-    }
+    _rows.reconcile(
+        ids,
+        [this](qint64 id) {
+            return new BillRow(id, _monthDao, _onDataChanged, [this, id] { _deleteBill(id); });
+        },
+        [&](BillRow* row, qsizetype i) {
+            const bool isNew = bills[i].id == _newBillId;
+            newBillShown = newBillShown || isNew;
+            row->setInputs(bills[i], solverResult, isNew, i == bills.size() - 1);
+        });
     if (newBillShown) {
         // The row has opened its name in the editor; later rebuilds must not open it again.
         QTimer::singleShot(0, this, [this] { _clearNewBill(); });

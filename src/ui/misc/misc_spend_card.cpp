@@ -37,15 +37,17 @@ void MiscSpendCard::setInputs(const QList<MiscItem>& items, qint64 monthPlanId) 
     for (const MiscItem& item : items) {
         ids.append(item.id);
     }
-    _rows.reconcile(ids, [this](qint64 id) {
-        return new MiscRow(id, _monthDao, _onDataChanged, [this, id] { _deleteItem(id); });
-    });
     bool newItemShown = false;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const bool isNew = items[i].id == _newItemId;
-        newItemShown = newItemShown || isNew;
-        _rows.row(items[i].id)->setInputs(items[i], isNew, i == items.size() - 1);
-    }
+    _rows.reconcile(
+        ids,
+        [this](qint64 id) {
+            return new MiscRow(id, _monthDao, _onDataChanged, [this, id] { _deleteItem(id); });
+        },
+        [&](MiscRow* row, qsizetype i) {
+            const bool isNew = items[i].id == _newItemId;
+            newItemShown = newItemShown || isNew;
+            row->setInputs(items[i], isNew, i == items.size() - 1);
+        });
     if (newItemShown) {
         // The row has opened its description in the editor; later rebuilds must not open it
         // again.

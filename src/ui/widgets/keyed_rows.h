@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QHash>
 #include <QList>
@@ -16,8 +15,14 @@ public:
     explicit KeyedRows(QBoxLayout* layout) : _layout(layout) {}
 
     // Brings the rows in line with `ids`: existing rows stay, a new id gets the row that `make`
-    // creates, rows of ids no longer listed are deleted, and the layout order follows `ids`.
-    void reconcile(const QList<qint64>& ids, const std::function<Row*(qint64)>& make) {
+    // creates, and the layout order follows `ids`. Then `update` gives each row its data, with
+    // the position of its id, and rows of ids no longer listed are deleted. A row's update can
+    // start a reload that comes back here at once (an editor hidden while open saves, and a
+    // finished write calls back without waiting); this call then stops updating, since the
+    // newer one has brought every row up to date.
+    void reconcile(const QList<qint64>& ids, const std::function<Row*(qint64)>& make,
+                   const std::function<void(Row*, qsizetype)>& update) {
+        const quint64 generation = ++_generation;
         QHash<qint64, Row*> kept;
         QList<Row*> ordered;
         for (const qint64 id : ids) {
@@ -31,17 +36,7 @@ public:
             kept.insert(id, row);
             ordered.append(row);
         }
-        for (Row* vanished : std::as_const(_rows)) {
-            // Focus inside a vanished row goes nowhere, not on to whatever follows it.
-            QWidget* focus = QApplication::focusWidget();
-            if (focus != nullptr && vanished->isAncestorOf(focus)) {
-                focus->clearFocus();
-            }
-            _layout->removeWidget(vanished);
-            vanished->hide();
-            // Later: the row may be the one whose control asked for its removal.
-            vanished->deleteLater();
-        }
+        const QList<Row*> vanished = _rows.values();
         _rows = kept;
         if (ordered != _ordered) {
             for (Row* row : std::as_const(ordered)) {
@@ -53,6 +48,18 @@ public:
             }
         }
         _ordered = ordered;
+
+        for (qsizetype i = 0; i < ids.size() && generation == _generation; ++i) {
+            update(kept.value(ids[i]), i);
+        }
+        for (Row* row : vanished) {
+            // Deleted, not hidden first: hiding would hand the focus of an editor inside on to
+            // the next control and make the editor save on its way out. A row deleted with the
+            // focus just takes it along, quietly. Later, because the row may be the one whose
+            // control asked for its removal.
+            _layout->removeWidget(row);
+            row->deleteLater();
+        }
     }
 
     Row* row(qint64 id) const { return _rows.value(id); }
@@ -62,4 +69,5 @@ private:
     QBoxLayout* _layout;
     QHash<qint64, Row*> _rows;
     QList<Row*> _ordered;
+    quint64 _generation = 0;
 };
