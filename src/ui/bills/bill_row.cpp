@@ -24,10 +24,10 @@ constexpr int balanceWidth = 84;
 constexpr int rowHeight = 32;
 constexpr double namePointSize = 10;
 constexpr double smallPointSize = 9;
-// Amounts up to $9,999.99 fit their cells whole; the balance keeps room for five digits of
-// dollars while the remove control shares its cell.
+// Amounts up to $9,999.99 fit their cells whole, balances up to $99,999.99 even while the
+// remove control shares their cell.
 constexpr double amountPointSize = 9;
-constexpr double balancePointSize = 8;
+constexpr double balancePointSize = 7.5;
 const QString notePlaceholder = u"note..."_s;
 
 QFont textFont(double pointSize, bool italic = false) {
