@@ -14,8 +14,9 @@ constexpr int boxSize = 18;
 EnabledBox::EnabledBox(QWidget* parent) : QCheckBox(parent) {
     setFixedSize(boxSize, boxSize);
     setCursor(Qt::PointingHandCursor);
-    // Keyboard users reach it with Tab; a click leaves focus where it was.
-    setFocusPolicy(Qt::TabFocus);
+    // Out of the focus chain like the row's other controls, so an opening window gives no row
+    // its focus; a click or a screen reader's toggle changes it.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QSize EnabledBox::sizeHint() const {
@@ -53,10 +54,5 @@ void EnabledBox::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor::fromRgba(theme::textDim), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 3, 3);
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(theme::withOpacity(theme::accentGreen, 0.7), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     }
 }

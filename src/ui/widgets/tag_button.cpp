@@ -20,6 +20,10 @@ TagButton::TagButton(std::function<void()> onTap, QWidget* parent)
           },
           parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Out of the focus chain, like the cells of the rows: otherwise an opening window would hand
+    // the first tag its focus, and that row would count as being worked on. A click or a screen
+    // reader's press runs it.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QFont TagButton::tagFont() {
@@ -44,7 +48,6 @@ void TagButton::setLook(const Look& look) {
 void TagButton::setReactive(bool reactive) {
     _reactive = reactive;
     setCursor(reactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setFocusPolicy(reactive ? Qt::TabFocus : Qt::NoFocus);
 }
 
 QSize TagButton::sizeHint() const {
@@ -77,5 +80,4 @@ void TagButton::paintEvent(QPaintEvent*) {
     painter.setFont(_look.font);
     painter.setPen(_look.colour);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, _look.text);
-    paintFocusRing(painter);
 }
