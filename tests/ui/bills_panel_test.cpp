@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "right_column_fixture.h"
-#include "ui/bills/bill_row.h"
+#include "ui/bills/bill_config_row.h"
 #include "ui/bills/priority_cycler.h"
 #include "ui/controls/add_row_button.h"
 #include "ui/controls/remove_button.h"
@@ -20,8 +20,8 @@ class BillsPanelTest : public RightColumnTest {
 protected:
     BillsPanel* panel() { return find<BillsPanel>(u"billsPanel"_s); }
 
-    BillRow* row(qint64 billId) {
-        BillRow* found = nullptr;
+    BillConfigRow* row(qint64 billId) {
+        BillConfigRow* found = nullptr;
         spinUntil([&] { return (found = panel()->row(billId)) != nullptr; });
         return found;
     }
@@ -32,7 +32,7 @@ protected:
     // The names of the bill rows from top to bottom.
     QStringList rowNames() {
         QStringList names;
-        for (BillRow* billRow : panel()->rows()) {
+        for (BillConfigRow* billRow : panel()->rows()) {
             names << in<InlineEditCell>(billRow, u"billName"_s)->displayText();
         }
         return names;
@@ -250,7 +250,7 @@ TEST_F(BillsPanelTest, ComputedPaymentTogglesThePaymentModeAndItsColour) {
 TEST_F(BillsPanelTest, BalanceCellStartsSavesClearsAndIgnoresWhatIsNoNumber) {
     const qint64 id = addBill(bill(u"Card"_s));
     start();
-    BillRow* billRow = row(id);
+    BillConfigRow* billRow = row(id);
     auto* addBalance = in<TagButton>(billRow, u"billAddBalance"_s);
     auto* balance = in<InlineEditCell>(billRow, u"billBalance"_s);
     EXPECT_FALSE(addBalance->isVisible());
@@ -301,7 +301,7 @@ TEST_F(BillsPanelTest, NameNoteAndAmountWriteOnlyTheirOwnColumns) {
     change.isFreeform = true;
     const qint64 id = addBill(change);
     start();
-    BillRow* billRow = row(id);
+    BillConfigRow* billRow = row(id);
     const BillDefinition original = storedBill(id);
 
     // The amount cell shows and edits the base amount; the month's override stays.
@@ -355,7 +355,7 @@ TEST_F(BillsPanelTest, ANewBillIsOutsideDueOnTheFirstAndOpensItsNameInTheEditor)
     EXPECT_EQ(settledColour(), QColor::fromRgba(theme::accentGreen));
 
     // Delete the first bill with its remove control.
-    BillRow* first = row(ids[0]);
+    BillConfigRow* first = row(ids[0]);
     auto* remove = in<RemoveButton>(first, u"billRemove"_s);
     EXPECT_FALSE(remove->isVisible());
     pointAt(first);
@@ -426,7 +426,7 @@ TEST_F(BillsPanelTest, SettledCountEmptyLineAndTheLastRowsLine) {
 
     // Deleting the only bills brings the empty line back.
     for (const qint64 id : {manual, water}) {
-        BillRow* billRow = row(id);
+        BillConfigRow* billRow = row(id);
         pointAt(billRow);
         QTest::mouseClick(in<RemoveButton>(billRow, u"billRemove"_s), Qt::LeftButton);
         ASSERT_TRUE(shows([id](const MonthData& d) {
@@ -443,7 +443,7 @@ TEST_F(BillsPanelTest, ARowBeingEditedSurvivesReloadsAndGoesQuietlyWithItsBill) 
     const qint64 rent = addBill(bill(u"Rent"_s, 5, 0));
     const qint64 phone = addBill(bill(u"Phone"_s, 9, 1));
     start();
-    QPointer<BillRow> rentRow(row(rent));
+    QPointer<BillConfigRow> rentRow(row(rent));
     auto* name = in<InlineEditCell>(rentRow, u"billName"_s);
     ASSERT_TRUE(open(name));
     QTest::keyClicks(name->editor(), u"Hou"_s);
@@ -482,7 +482,7 @@ TEST_F(BillsPanelTest, ControlsNameTheirFieldAndTheirBillForScreenReaders) {
     change.outstandingBalanceCents = std::optional<qint64>(100);
     const qint64 id = addBill(change);
     start();
-    BillRow* billRow = row(id);
+    BillConfigRow* billRow = row(id);
     pointAt(billRow);
     const struct {
         const char16_t* object;

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "ui/bills/bill_row.h"
+#include "ui/bills/bill_config_row.h"
 #include "ui/bills/bill_status.h"
 #include "ui/theme.h"
 #include "ui/widgets/card_header.h"
@@ -41,12 +41,13 @@ void BillsPanel::setInputs(const QList<BillDefinition>& bills, qint64 monthPlanI
     _rows.reconcile(
         ids,
         [this](qint64 id) {
-            return new BillRow(id, _monthDao, _onDataChanged, [this, id] { _deleteBill(id); });
+            return new BillConfigRow(id, _monthDao, _onDataChanged,
+                                     [this, id] { _deleteBill(id); });
         },
-        [&](BillRow* row, qsizetype i) {
+        [&](BillConfigRow& row, qsizetype i) {
             const bool isNew = bills[i].id == _newBillId;
             newBillShown = newBillShown || isNew;
-            row->setInputs(bills[i], solverResult, isNew, i == bills.size() - 1);
+            row.setInputs(bills[i], solverResult, isNew, i == bills.size() - 1);
         });
     if (newBillShown) {
         // The row has opened its name in the editor; later rebuilds must not open it again.
@@ -56,7 +57,7 @@ void BillsPanel::setInputs(const QList<BillDefinition>& bills, qint64 monthPlanI
 
 void BillsPanel::_clearNewBill() {
     _newBillId.reset();
-    for (BillRow* row : _rows.rows()) {
+    for (BillConfigRow* row : _rows.rows()) {
         row->setEditNameOnOpen(false);
     }
 }

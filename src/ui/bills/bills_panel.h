@@ -10,7 +10,7 @@
 #include "ui/widgets/keyed_rows.h"
 #include "ui/widgets/list_card.h"
 
-class BillRow;
+class BillConfigRow;
 
 // The "BILLS CONFIG" card: one row per bill of the shown month, how many of them are settled,
 // and adding and deleting bills. Rows are kept by bill id across reloads. A new bill opens with
@@ -24,8 +24,8 @@ public:
     void setInputs(const QList<BillDefinition>& bills, qint64 monthPlanId,
                    const engine::RuleSolverResult& solverResult);
 
-    BillRow* row(qint64 billId) const { return _rows.row(billId); }
-    const QList<BillRow*>& rows() const { return _rows.rows(); }
+    BillConfigRow* row(qint64 billId) const { return _rows.row(billId); }
+    const QList<BillConfigRow*>& rows() const { return _rows.rows(); }
 
 private:
     void _addBill();
@@ -38,5 +38,5 @@ private:
     qsizetype _billCount = 0;
     // The bill just added here, until it has been shown with its name in the editor.
     std::optional<qint64> _newBillId;
-    KeyedRows<BillRow> _rows;
+    KeyedRows<BillConfigRow> _rows;
 };

@@ -43,10 +43,10 @@ void MiscSpendCard::setInputs(const QList<MiscItem>& items, qint64 monthPlanId) 
         [this](qint64 id) {
             return new MiscRow(id, _monthDao, _onDataChanged, [this, id] { _deleteItem(id); });
         },
-        [&](MiscRow* row, qsizetype i) {
+        [&](MiscRow& row, qsizetype i) {
             const bool isNew = items[i].id == _newItemId;
             newItemShown = newItemShown || isNew;
-            row->setInputs(items[i], isNew, i == items.size() - 1);
+            row.setInputs(items[i], isNew, i == items.size() - 1);
         });
     if (newItemShown) {
         // The row has opened its description in the editor; later rebuilds must not open it

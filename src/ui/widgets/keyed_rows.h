@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QList>
 #include <QWidget>
-#include <functional>
 
 // The rows of a list part, kept by row id. A row widget lives as long as its row exists, so an
 // edit in progress and keyboard focus survive every reload; only the rows of vanished ids go.
@@ -15,13 +14,13 @@ public:
     explicit KeyedRows(QBoxLayout* layout) : _layout(layout) {}
 
     // Brings the rows in line with `ids`: existing rows stay, a new id gets the row that `make`
-    // creates, and the layout order follows `ids`. Then `update` gives each row its data, with
-    // the position of its id, and rows of ids no longer listed are deleted. A row's update can
-    // start a reload that comes back here at once (an editor hidden while open saves, and a
-    // finished write calls back without waiting); this call then stops updating, since the
+    // creates, and the layout order follows `ids`. Then `update(row, index)` gives each row its
+    // data, with the position of its id, and rows of ids no longer listed are deleted. A row's
+    // update can start a reload that comes back here at once (an editor hidden while open saves,
+    // and a finished write calls back without waiting); this call then stops updating, since the
     // newer one has brought every row up to date.
-    void reconcile(const QList<qint64>& ids, const std::function<Row*(qint64)>& make,
-                   const std::function<void(Row*, qsizetype)>& update) {
+    template <typename Make, typename Update>
+    void reconcile(const QList<qint64>& ids, Make make, Update update) {
         const quint64 generation = ++_generation;
         QHash<qint64, Row*> kept;
         QList<Row*> ordered;
@@ -50,7 +49,7 @@ public:
         _ordered = ordered;
 
         for (qsizetype i = 0; i < ids.size() && generation == _generation; ++i) {
-            update(kept.value(ids[i]), i);
+            update(*kept.value(ids[i]), i);
         }
         for (Row* row : vanished) {
             // Deleted, not hidden first: hiding would hand the focus of an editor inside on to

@@ -1,4 +1,4 @@
-#include "ui/bills/bill_row.h"
+#include "ui/bills/bill_config_row.h"
 
 #include <QHBoxLayout>
 
@@ -58,8 +58,8 @@ QHBoxLayout* fixedCell(QHBoxLayout* row, QWidget* parent, int width) {
 
 }  // namespace
 
-BillRow::BillRow(qint64 billId, MonthDao monthDao, std::function<void()> onDataChanged,
-                 std::function<void()> onDelete, QWidget* parent)
+BillConfigRow::BillConfigRow(qint64 billId, MonthDao monthDao, std::function<void()> onDataChanged,
+                             std::function<void()> onDelete, QWidget* parent)
     : LinedRow(theme::rowLine, parent),
       _billId(billId),
       _monthDao(std::move(monthDao)),
@@ -152,17 +152,18 @@ BillRow::BillRow(qint64 billId, MonthDao monthDao, std::function<void()> onDataC
     _hover->setBuilder([this](bool active) { _showActive(active); });
 }
 
-BillRow::~BillRow() {
+BillConfigRow::~BillConfigRow() {
     // Focus leaving a child while the row is torn down must not reach the half-destroyed row.
     _hover->setBuilder({});
 }
 
-bool BillRow::isActive() const {
+bool BillConfigRow::isActive() const {
     return _hover->active();
 }
 
-void BillRow::setInputs(const BillDefinition& bill, const engine::RuleSolverResult& solverResult,
-                        bool editNameOnOpen, bool isLast) {
+void BillConfigRow::setInputs(const BillDefinition& bill,
+                              const engine::RuleSolverResult& solverResult, bool editNameOnOpen,
+                              bool isLast) {
     _bill = bill;
     _payment = bills::rulePaymentOf(bill, solverResult);
     setLineShown(!isLast);
@@ -210,11 +211,11 @@ void BillRow::setInputs(const BillDefinition& bill, const engine::RuleSolverResu
     _showActive(isActive());
 }
 
-void BillRow::setEditNameOnOpen(bool editNameOnOpen) {
+void BillConfigRow::setEditNameOnOpen(bool editNameOnOpen) {
     _name->setAutofocus(editNameOnOpen);
 }
 
-void BillRow::_nameControls() {
+void BillConfigRow::_nameControls() {
     const QString row = _bill.name.isEmpty() ? u"unnamed bill"_s : _bill.name;
     const auto named = [&row](const QString& field) { return field + u", "_s + row; };
     _priority->setAccessibleName(named(u"Priority"_s));
@@ -234,57 +235,57 @@ void BillRow::_nameControls() {
     _remove->setAccessibleName(u"Remove "_s + row);
 }
 
-void BillRow::_showActive(bool active) {
+void BillConfigRow::_showActive(bool active) {
     _note->setVisible(_bill.subtitle.has_value() || active);
     _buildEditableBalance(active);
 }
 
-void BillRow::_buildEditableBalance(bool hovered) {
+void BillConfigRow::_buildEditableBalance(bool hovered) {
     const bool hasBalance = _bill.outstandingBalanceCents.has_value();
     _balance->setVisible(hasBalance);
     _addBalance->setVisible(!hasBalance && hovered);
 }
 
-void BillRow::_write(const BillDefinitionsCompanion& change) {
+void BillConfigRow::_write(const BillDefinitionsCompanion& change) {
     // A failed write ends here: the dashboard keeps what it shows.
     _monthDao.updateBill(_billId, change).then(this, [this](qint64) { _onDataChanged(); });
 }
 
-void BillRow::_cyclePriority() {
+void BillConfigRow::_cyclePriority() {
     BillDefinitionsCompanion change;
     change.priority = PriorityCycler::nextPriority(_bill.priority);
     _write(change);
 }
 
-void BillRow::_cycleStatus() {
+void BillConfigRow::_cycleStatus() {
     _write(bills::nextStatusChange(bills::statusOf(_bill)));
 }
 
-void BillRow::_clearFreeform() {
+void BillConfigRow::_clearFreeform() {
     BillDefinitionsCompanion change;
     change.isFreeform = false;
     _write(change);
 }
 
-void BillRow::_togglePaymentMode() {
+void BillConfigRow::_togglePaymentMode() {
     BillDefinitionsCompanion change;
     change.paymentMode = bills::toggledPaymentMode(_bill.paymentMode);
     _write(change);
 }
 
-void BillRow::_saveName(const QString& text) {
+void BillConfigRow::_saveName(const QString& text) {
     BillDefinitionsCompanion change;
     change.name = text;
     _write(change);
 }
 
-void BillRow::_saveNote(const QString& text) {
+void BillConfigRow::_saveNote(const QString& text) {
     BillDefinitionsCompanion change;
     change.subtitle = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
     _write(change);
 }
 
-void BillRow::_saveDueDay(const QString& text) {
+void BillConfigRow::_saveDueDay(const QString& text) {
     const std::optional<qint64> day = bills::parseDueDay(text);
     if (!day) {
         return;
@@ -294,19 +295,19 @@ void BillRow::_saveDueDay(const QString& text) {
     _write(change);
 }
 
-void BillRow::_saveAmount(qint64 cents) {
+void BillConfigRow::_saveAmount(qint64 cents) {
     BillDefinitionsCompanion change;
     change.defaultAmountCents = cents;
     _write(change);
 }
 
-void BillRow::_startBalance() {
+void BillConfigRow::_startBalance() {
     BillDefinitionsCompanion change;
     change.outstandingBalanceCents = std::optional<qint64>(0);
     _write(change);
 }
 
-void BillRow::_saveBalance(const QString& text) {
+void BillConfigRow::_saveBalance(const QString& text) {
     if (text.isEmpty()) {
         BillDefinitionsCompanion change;
         change.outstandingBalanceCents = std::optional<qint64>();

@@ -20,13 +20,13 @@ class TagButton;
 // payment rules produced a payment for the bill, that payment takes the amount's place and, for
 // a bill with both a minimum and a drawing rule, a tap switches between paying in full and
 // paying the minimum. Per-month overrides are the ledger's business, not this row's.
-class BillRow : public LinedRow {
+class BillConfigRow : public LinedRow {
     Q_OBJECT
 
 public:
-    BillRow(qint64 billId, MonthDao monthDao, std::function<void()> onDataChanged,
-            std::function<void()> onDelete, QWidget* parent = nullptr);
-    ~BillRow() override;
+    BillConfigRow(qint64 billId, MonthDao monthDao, std::function<void()> onDataChanged,
+                  std::function<void()> onDelete, QWidget* parent = nullptr);
+    ~BillConfigRow() override;
 
     void setInputs(const BillDefinition& bill, const engine::RuleSolverResult& solverResult,
                    bool editNameOnOpen, bool isLast);
