@@ -42,6 +42,22 @@ inline bool writeFileBytes(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
+// Every row of the query, its columns joined by "|" (NULL shown as "NULL").
+inline QStringList queryRows(SQLite::Database& db, const QString& sql) {
+    SQLite::Statement query(db, sql.toStdString());
+    QStringList result;
+    while (query.executeStep()) {
+        QStringList values;
+        for (int i = 0; i < query.getColumnCount(); ++i) {
+            const auto column = query.getColumn(i);
+            values.append(column.isNull() ? QStringLiteral("NULL")
+                                          : QString::fromStdString(column.getString()));
+        }
+        result.append(values.join(u'|'));
+    }
+    return result;
+}
+
 // Inserts a month plan with every other column at its default; returns its id.
 inline qint64 insertPlan(AppDatabase& db, qint64 year, qint64 month) {
     return await(db.run([year, month](SQLite::Database& c) {
@@ -91,20 +107,7 @@ public:
     }
 
     // Every row of the query, its columns joined by "|" (NULL shown as "NULL").
-    QStringList rows(const QString& sql) {
-        SQLite::Statement query(_db, sql.toStdString());
-        QStringList result;
-        while (query.executeStep()) {
-            QStringList values;
-            for (int i = 0; i < query.getColumnCount(); ++i) {
-                const auto column = query.getColumn(i);
-                values.append(column.isNull() ? QStringLiteral("NULL")
-                                              : QString::fromStdString(column.getString()));
-            }
-            result.append(values.join(u'|'));
-        }
-        return result;
-    }
+    QStringList rows(const QString& sql) { return queryRows(_db, sql); }
 
     qint64 count(const QString& table) {
         return integer(QStringLiteral("SELECT COUNT(*) FROM \"%1\";").arg(table));

@@ -129,20 +129,7 @@ protected:
     // Every row of the query, its columns joined by "|" (NULL shown as "NULL"), read through
     // the program's own connection.
     QStringList stored(const QString& sql) {
-        return await(db->run([sql](SQLite::Database& c) {
-            SQLite::Statement query(c, sql.toStdString());
-            QStringList rows;
-            while (query.executeStep()) {
-                QStringList values;
-                for (int i = 0; i < query.getColumnCount(); ++i) {
-                    const auto column = query.getColumn(i);
-                    values.append(column.isNull() ? QStringLiteral("NULL")
-                                                  : QString::fromStdString(column.getString()));
-                }
-                rows.append(values.join(u'|'));
-            }
-            return rows;
-        }));
+        return await(db->run([sql](SQLite::Database& c) { return queryRows(c, sql); }));
     }
 
     // The month's stored rules in order: bill|source|type|minimum|multiplier|addition.
