@@ -46,7 +46,7 @@ protected:
         if (parameters) {
             parameters(rule);
         }
-        return await(settings.addPaymentRule(rule));
+        return await(settingsDao.addPaymentRule(rule));
     }
 
 private:
@@ -241,7 +241,7 @@ TEST_F(BillsPanelTest, ComputedPaymentTogglesThePaymentModeAndItsColour) {
     // is back and the stored mode stays.
     QTest::mouseClick(payment(card), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return storedBill(card).paymentMode == 1; }));
-    await(settings.deletePaymentRule(cardMinimum));
+    await(settingsDao.deletePaymentRule(cardMinimum));
     ASSERT_TRUE(spinUntil([&] { return amount(card)->isVisible(); }));
     EXPECT_FALSE(payment(card)->isVisible());
     EXPECT_EQ(storedBill(card).paymentMode, 1);
@@ -271,7 +271,7 @@ TEST_F(BillsPanelTest, BalanceCellStartsSavesClearsAndIgnoresWhatIsNoNumber) {
     ASSERT_TRUE(enter(balance, u"1234.5678"_s));
     ASSERT_TRUE(spinUntil([&] { return storedBill(id).outstandingBalanceCents == 123457; }));
     ASSERT_TRUE(shows([&](const MonthData&) { return balance->displayText() == u"$1,234.57"_s; }));
-    ASSERT_TRUE(open(balance));
+    ASSERT_TRUE(openCell(balance));
     EXPECT_EQ(balance->editor()->text(), u"1234.57"_s);
     QTest::keyClick(balance->editor(), Qt::Key_Escape);
 
@@ -445,7 +445,7 @@ TEST_F(BillsPanelTest, ARowBeingEditedSurvivesReloadsAndGoesQuietlyWithItsBill) 
     start();
     QPointer<BillConfigRow> rentRow(row(rent));
     auto* name = in<InlineEditCell>(rentRow, u"billName"_s);
-    ASSERT_TRUE(open(name));
+    ASSERT_TRUE(openCell(name));
     QTest::keyClicks(name->editor(), u"Hou"_s);
 
     // Another bill changes and a new one comes first: the row moves but stays the same row,

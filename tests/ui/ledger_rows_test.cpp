@@ -230,10 +230,9 @@ TEST_F(LedgerTest, BillRowsShowRuleAmountsAutoPayAndTheStoredDay) {
     const qint64 autoPay = addBill(u"Internet"_s, 8, 6999, {.isAutoPay = true});
     const qint64 paycheck = addPaycheck(1, march(1), 300000);
     Q_UNUSED(paycheck);
-    SettingsDao settings(*db);
     PaymentRulesCompanion rule = PaymentRulesCompanion::insert(planId, card, 0, 0, 0);
     rule.minimumAmountCents = 7500;
-    await(settings.addPaymentRule(rule));
+    await(settingsDao.addPaymentRule(rule));
     start();
     ASSERT_TRUE(spinUntil([&] { return !screen->computed()->solverResult.payments.empty(); }));
     BillRow* row = ledger()->billRow(card);

@@ -1,43 +1,18 @@
 #pragma once
 
-// Shared by the ledger tests: a dashboard over a real database file in a temporary folder,
-// showing March 2026, with helpers to seed rows and to edit cells the way a user does.
+// The ledger tests: the dashboard on March 2026, with helpers to seed its rows.
 
-#include <gtest/gtest.h>
-
-#include <QAccessible>
-#include <QApplication>
-#include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
+#include <QDate>
+#include <QDateTime>
 #include <QTest>
-#include <memory>
 
-#include "database/app_database.h"
+#include "dashboard_base_fixture.h"
 #include "database/companions.h"
-#include "database/database_test_support.h"
-#include "database/month_dao.h"
 #include "support/test_support.h"
-#include "ui/controls/inline_edit_cell.h"
-#include "ui/dashboard_screen.h"
 #include "ui/ledger/ledger_table.h"
 
-class LedgerTest : public ::testing::Test {
+class LedgerTest : public SeededMonthFixture {
 protected:
-    QTemporaryDir dir;
-    QSettings prefs{dir.filePath(QStringLiteral("tally-nest.conf")), QSettings::IniFormat};
-    Clock clock = [] { return QDateTime(QDate(2026, 3, 15), QTime(10, 30)); };
-    std::unique_ptr<AppDatabase> db =
-        std::make_unique<AppDatabase>(dir.filePath(QStringLiteral("tally_nest.sqlite")));
-    MonthDao months{*db, clock};
-    qint64 planId = insertPlan(*db, 2026, 3);
-    std::unique_ptr<DashboardScreen> screen;
-
-    void TearDown() override {
-        screen.reset();
-        db.reset();
-    }
-
     static QDateTime march(int day) { return QDate(2026, 3, day).startOfDay(); }
 
     qint64 addPaycheck(qint64 sequence, QDateTime date, qint64 amountCents) {
@@ -72,17 +47,9 @@ protected:
         return id;
     }
 
-    MonthData stored() { return await(months.loadMonthData(planId)); }
-
-    // Starts the dashboard on the plan and waits for its first load.
+    // Starts the dashboard on the plan, the pointer resting on the top bar.
     void start() {
-        prefs.setValue(QStringLiteral("selectedMonthId"), planId);
-        screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
-        screen->resize(1280, 800);
-        screen->show();
-        QApplication::setActiveWindow(screen.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-        ASSERT_TRUE(spinUntil([&] { return screen->computed().has_value(); }));
+        SeededMonthFixture::start();
         // The pointer rests on the top bar, away from every row an earlier test hovered.
         QTest::mouseMove(screen.get(), QPoint(2, 2));
         // Let the first layout settle, so that positions the tests point at hold.
@@ -90,34 +57,4 @@ protected:
     }
 
     LedgerTable* ledger() { return screen->findChild<LedgerTable*>(); }
-
-    // Waits until the screen shows a month that passes the check.
-    bool shows(const std::function<bool(const MonthData&)>& check) {
-        return spinUntil([&] { return screen->computed() && check(screen->computed()->data); });
-    }
-
-    // Clicks the cell, waits for its editor to take focus, replaces the text and returns it.
-    static bool type(InlineEditCell* cell, const QString& text) {
-        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
-        if (!spinUntil([&] { return cell->isEditing() && cell->editor()->hasFocus(); })) {
-            return false;
-        }
-        QTest::keyClick(cell->editor(), Qt::Key_Backspace);
-        QTest::keyClicks(cell->editor(), text);
-        return true;
-    }
-
-    // Types the text and presses Enter.
-    static bool enter(InlineEditCell* cell, const QString& text) {
-        if (!type(cell, text)) {
-            return false;
-        }
-        QTest::keyClick(cell->editor(), Qt::Key_Return);
-        return true;
-    }
-
-    static QString accessibleName(QWidget* widget) {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-        return face != nullptr ? face->text(QAccessible::Name) : QString();
-    }
 };

@@ -1,5 +1,3 @@
-#include <QSettings>
-
 #include "settings_fixture.h"
 #include "ui/controls/add_row_button.h"
 #include "ui/controls/remove_button.h"
@@ -16,17 +14,8 @@ namespace {
 // The dashboard behind the dialog computes the same payments as the dialog after every edit.
 class SettingsWithDashboardTest : public SettingsDialogTest {
 protected:
-    QSettings prefs{dir.filePath(u"tally-nest.conf"_s), QSettings::IniFormat};
-    std::unique_ptr<DashboardScreen> screen;
-
     SettingsDialog* openFromDashboard() {
-        prefs.setValue(u"selectedMonthId"_s, planId);
-        screen = std::make_unique<DashboardScreen>(*db, prefs);
-        screen->resize(1280, 800);
-        screen->show();
-        screen->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-        EXPECT_TRUE(spinUntil([&] { return screen->computed().has_value(); }));
+        start();
         QTest::mouseClick(screen->findChild<QWidget*>(u"settingsButton"_s), Qt::LeftButton);
         overlay = screen->findChild<SettingsOverlay*>();
         EXPECT_TRUE(overlay);
@@ -40,11 +29,6 @@ protected:
                    screen->computed()->solverResult.payments == dialog()->result().payments &&
                    screen->computed()->solverResult.steps == dialog()->result().steps;
         });
-    }
-
-    void TearDown() override {
-        screen.reset();
-        SettingsDialogTest::TearDown();
     }
 };
 

@@ -3,22 +3,13 @@
 // Shared by the settings dialog tests: a month over a real file in a temporary folder, the
 // dialog opened over a window, and ways to drive its drop-down lists and cells as a user does.
 
-#include <gtest/gtest.h>
-
 #include <QAbstractItemView>
-#include <QAccessible>
-#include <QAccessibleInterface>
-#include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
-#include "database/app_database.h"
-#include "database/database_test_support.h"
-#include "database/month_dao.h"
-#include "database/settings_dao.h"
+#include "dashboard_base_fixture.h"
 #include "support/test_support.h"
 #include "ui/controls/inline_edit_cell.h"
 #include "ui/settings/rule_dropdown.h"
@@ -26,14 +17,8 @@
 #include "ui/settings/rules_editor.h"
 #include "ui/settings/settings_dialog.h"
 
-class SettingsDialogTest : public ::testing::Test {
+class SettingsDialogTest : public SeededMonthFixture {
 protected:
-    QTemporaryDir dir;
-    QString dbPath = dir.filePath(QStringLiteral("tally_nest.sqlite"));
-    std::unique_ptr<AppDatabase> db = std::make_unique<AppDatabase>(dbPath);
-    MonthDao months{*db};
-    SettingsDao settingsDao{*db};
-    qint64 planId = insertPlan(*db, 2026, 3);
     std::unique_ptr<QWidget> window;
     QPointer<SettingsOverlay> overlay;
     int refreshes = 0;
@@ -43,8 +28,7 @@ protected:
 
     void TearDown() override {
         window.reset();
-        // Lets deferred deletions run before the database goes.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SeededMonthFixture::TearDown();
     }
 
     // Opening balance, one paycheck and one pay-period item: total income and the ledger.
@@ -126,6 +110,8 @@ protected:
     RulesEditor* editor() const { return dialog()->rulesEditor(); }
     RuleRow* ruleRow(qsizetype index) const { return editor()->rows().value(index); }
 
+    using SeededMonthFixture::stored;
+
     // Every row of the query, its columns joined by "|" (NULL shown as "NULL"), read through
     // the program's own connection.
     QStringList stored(const QString& sql) {
@@ -169,16 +155,6 @@ protected:
         // A list that was open a moment ago may have left the window inactive.
         cell->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(cell->window()));
-        QTest::mouseClick(cell, Qt::LeftButton);
-        ASSERT_TRUE(spinUntil([&] { return cell->editor()->hasFocus(); }));
-        cell->editor()->selectAll();
-        QTest::keyClicks(cell->editor(), text);
-        QTest::keyClick(cell->editor(), Qt::Key_Return);
-    }
-
-    // The name a screen reader reads for the widget.
-    static QString accessibleName(QWidget* widget) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-        return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+        ASSERT_TRUE(enter(cell, text));
     }
 };
