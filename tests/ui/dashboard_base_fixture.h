@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "database/app_database.h"
+#include "database/companions.h"
 #include "database/database_test_support.h"
 #include "database/month_dao.h"
 #include "database/settings_dao.h"
@@ -113,4 +114,51 @@ protected:
 
     // The month as it is in the file now.
     MonthData stored() { return await(months.loadMonthData(planId)); }
+
+    static QDateTime march(int day) { return QDate(2026, 3, day).startOfDay(); }
+
+    qint64 addPaycheck(qint64 sequence, QDateTime date, qint64 amountCents) {
+        const qint64 id = await(months.addPaycheck(planId, date, sequence));
+        await(months.updatePaycheck(id, {.amountCents = amountCents}));
+        return id;
+    }
+
+    qint64 addItem(qint64 paycheckId, const QString& description, qint64 amountCents,
+                   QDateTime date, qint64 sortOrder = 0) {
+        const qint64 id = await(months.addPayPeriodItem(paycheckId, date, sortOrder));
+        await(months.updatePayPeriodItem(id,
+                                         {.description = description, .amountCents = amountCents}));
+        return id;
+    }
+
+    // An important (position 0) or notable (position 1) event.
+    qint64 addPayout(qint64 position, const QString& description, qint64 amountCents,
+                     QDateTime date, qint64 sortOrder = 0) {
+        const qint64 id = await(months.addPayout(planId, date, position, sortOrder));
+        await(months.updatePayout(id, {.description = description, .amountCents = amountCents}));
+        return id;
+    }
+
+    qint64 addBill(const BillDefinitionsCompanion& change) { return await(months.addBill(change)); }
+
+    // A bill with the columns of `extra` written over its inserted defaults.
+    qint64 addBill(const QString& name, qint64 dueDay, qint64 amountCents,
+                   BillDefinitionsCompanion extra = {}) {
+        const qint64 id =
+            addBill(BillDefinitionsCompanion::insert(planId, name, dueDay, amountCents, 0));
+        if (!extra.columnMap().isEmpty()) {
+            await(months.updateBill(id, extra));
+        }
+        return id;
+    }
+
+    qint64 addMiscItem(const QString& description, qint64 amountCents, bool enabled = true) {
+        const qint64 id = await(months.addMiscItem(planId, stored().miscItems.size()));
+        MiscItemsCompanion change;
+        change.description = description;
+        change.amountCents = amountCents;
+        change.isEnabled = enabled;
+        await(months.updateMiscItem(id, change));
+        return id;
+    }
 };

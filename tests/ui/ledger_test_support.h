@@ -7,46 +7,11 @@
 #include <QTest>
 
 #include "dashboard_base_fixture.h"
-#include "database/companions.h"
 #include "support/test_support.h"
 #include "ui/ledger/ledger_table.h"
 
 class LedgerTest : public SeededMonthFixture {
 protected:
-    static QDateTime march(int day) { return QDate(2026, 3, day).startOfDay(); }
-
-    qint64 addPaycheck(qint64 sequence, QDateTime date, qint64 amountCents) {
-        const qint64 id = await(months.addPaycheck(planId, date, sequence));
-        await(months.updatePaycheck(id, {.amountCents = amountCents}));
-        return id;
-    }
-
-    qint64 addItem(qint64 paycheckId, const QString& description, qint64 amountCents,
-                   QDateTime date, qint64 sortOrder = 0) {
-        const qint64 id = await(months.addPayPeriodItem(paycheckId, date, sortOrder));
-        await(months.updatePayPeriodItem(id,
-                                         {.description = description, .amountCents = amountCents}));
-        return id;
-    }
-
-    qint64 addPayout(qint64 position, const QString& description, qint64 amountCents,
-                     QDateTime date, qint64 sortOrder = 0) {
-        const qint64 id = await(months.addPayout(planId, date, position, sortOrder));
-        await(months.updatePayout(id, {.description = description, .amountCents = amountCents}));
-        return id;
-    }
-
-    qint64 addBill(const QString& name, qint64 dueDay, qint64 amountCents,
-                   BillDefinitionsCompanion extra = {}) {
-        BillDefinitionsCompanion change =
-            BillDefinitionsCompanion::insert(planId, name, dueDay, amountCents, 0);
-        const qint64 id = await(months.addBill(change));
-        if (!extra.columnMap().isEmpty()) {
-            await(months.updateBill(id, extra));
-        }
-        return id;
-    }
-
     // Starts the dashboard on the plan, the pointer resting on the top bar.
     void start() {
         SeededMonthFixture::start();

@@ -18,17 +18,6 @@ protected:
         return BillDefinitionsCompanion::insert(planId, name, dueDay, /*defaultAmountCents=*/0,
                                                 sortOrder);
     }
-    qint64 addBill(const BillDefinitionsCompanion& change) { return await(months.addBill(change)); }
-
-    qint64 addMiscItem(const QString& description, qint64 amountCents, bool enabled = true) {
-        const qint64 id = await(months.addMiscItem(planId, stored().miscItems.size()));
-        MiscItemsCompanion change;
-        change.description = description;
-        change.amountCents = amountCents;
-        change.isEnabled = enabled;
-        await(months.updateMiscItem(id, change));
-        return id;
-    }
 
     void updatePlan(const MonthPlansCompanion& change) {
         await(months.updateMonthPlan(planId, change));
