@@ -14,6 +14,7 @@
 #include "ui/settings/settings_dialog.h"
 #include "ui/top_bar.h"
 #include "ui/widgets/card_frame.h"
+#include "ui/widgets/scroll_area_name.h"
 #include "ui/widgets/spinner.h"
 
 using namespace Qt::StringLiterals;
@@ -111,6 +112,7 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
     columnLayout->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(u"rightColumn"_s);
+    setScrollAreaName(scroll, u"Bills and spending"_s);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -150,6 +150,8 @@ OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,
                                        std::function<void()> onTypeChanged)
     : QWidget(window), _previousFocus(QApplication::focusWidget()) {
     setObjectName(u"outstandingOverlay"_s);
+    // The overlay holds focus while the panel is open: it reads as the panel.
+    setAccessibleName(u"Outstanding balances"_s);
     setGeometry(window->rect());
     setFocusPolicy(Qt::StrongFocus);
     window->installEventFilter(this);

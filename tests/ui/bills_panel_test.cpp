@@ -488,10 +488,10 @@ TEST_F(BillsPanelTest, ControlsNameTheirFieldAndTheirBillForScreenReaders) {
         const char16_t* object;
         const char16_t* name;
         QAccessible::Role role;
-    } cases[] = {{u"billDueDay", u"Due day, Rent", QAccessible::Client},
-                 {u"billName", u"Name, Rent", QAccessible::Client},
-                 {u"billAmount", u"Amount, Rent", QAccessible::Client},
-                 {u"billBalance", u"Balance, Rent", QAccessible::Client},
+    } cases[] = {{u"billDueDay", u"Due day, Rent", QAccessible::EditableText},
+                 {u"billName", u"Name, Rent", QAccessible::EditableText},
+                 {u"billAmount", u"Amount, Rent", QAccessible::EditableText},
+                 {u"billBalance", u"Balance, Rent", QAccessible::EditableText},
                  {u"billStatus", u"Status, Rent", QAccessible::Button},
                  {u"billPriority", u"Priority, Rent", QAccessible::Button},
                  {u"billRemove", u"Remove Rent", QAccessible::Button}};

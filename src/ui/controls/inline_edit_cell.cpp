@@ -10,6 +10,7 @@
 
 #include "money/amount_text.h"
 #include "money/money_format.h"
+#include "ui/controls/inline_edit_cell_accessible.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +31,7 @@ bool isEnterKey(int key) {
 
 InlineEditCell::InlineEditCell(Config config, QWidget* parent)
     : QWidget(parent), _config(std::move(config)), _editor(new QLineEdit(this)) {
+    installInlineEditCellAccessible();
     setObjectName(u"inlineEditCell"_s);
     // A click focuses the cell on its way into the editor. The display stays out of the Tab
     // chain: otherwise the first cell of a window would take focus when the window opens, and

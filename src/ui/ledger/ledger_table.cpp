@@ -24,6 +24,7 @@
 #include "ui/ledger/pay_period_block.h"
 #include "ui/theme.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/scroll_area_name.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,7 @@ class LedgerBody : public QScrollArea {
 public:
     explicit LedgerBody(QWidget* parent) : QScrollArea(parent) {
         setObjectName(u"ledgerBody"_s);
+        setScrollAreaName(this, u"Ledger"_s);
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

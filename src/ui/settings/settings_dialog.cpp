@@ -14,6 +14,7 @@
 #include "ui/settings/rules_editor.h"
 #include "ui/theme.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/scroll_area_name.h"
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +98,7 @@ SettingsDialog::SettingsDialog(AppDatabase& db, MonthData data, std::function<vo
 
     _scroll = new QScrollArea(this);
     _scroll->setObjectName(u"settingsScroll"_s);
+    setScrollAreaName(_scroll, u"Settings"_s);
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -21,6 +21,8 @@ constexpr int topMargin = 40;
 SettingsOverlay::SettingsOverlay(QWidget* screen, SettingsDialog* dialog)
     : QWidget(screen), _dialog(dialog), _previousFocus(QApplication::focusWidget()) {
     setObjectName(u"settingsOverlay"_s);
+    // The overlay holds focus while the dialog is open: it reads as the dialog.
+    setAccessibleName(u"Settings"_s);
     setFocusPolicy(Qt::StrongFocus);
     _dialog->setParent(this);
     screen->installEventFilter(this);
