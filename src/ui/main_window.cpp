@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -9,7 +10,13 @@
 #include "ui/failure_text.h"
 #include "ui/message_bar.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="tallynest.window.info=true"): says when another start
+// brought this window to the front, and how the window stood before and after.
+Q_LOGGING_CATEGORY(windowLog, "tallynest.window", QtWarningMsg)
 
 // The available area of every screen, the primary one first.
 QList<QRect> availableScreenAreas() {
@@ -78,10 +85,20 @@ void MainWindow::showWith(const WindowOptions& stored) {
 }
 
 void MainWindow::bringToFront() {
+    const QString before = _stateText();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+    qCInfo(windowLog).noquote() << u"Brought to the front (before: %1; after: %2)"_s.arg(
+        before, _stateText());
+}
+
+QString MainWindow::_stateText() const {
+    return QStringList{isVisible() ? u"visible"_s : u"hidden"_s,
+                       isMinimized() ? u"minimized"_s : u"not minimized"_s,
+                       isActiveWindow() ? u"active"_s : u"inactive"_s}
+        .join(u", "_s);
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {

@@ -33,6 +33,8 @@ protected:
 
 private:
     void _saveWindowGeometry();
+    // "visible, not minimized, active" and the like, for the window log.
+    QString _stateText() const;
 
     QSettings& _prefs;
     MessageBar* _messageBar = nullptr;

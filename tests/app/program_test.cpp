@@ -12,13 +12,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int startTimeoutMs = 10000;
+// "Within a few seconds": how long a second start may take to hand over and exit.
+constexpr int raiseTimeoutMs = 5000;
 
-// The built program, started with its own data, settings and runtime folders under `home`.
+// The built program, started with its own data, settings and runtime folders under `home`, and
+// the given logging rules.
 class ProgramRun {
 public:
-    explicit ProgramRun(const QTemporaryDir& home) {
+    explicit ProgramRun(const QTemporaryDir& home, const QString& loggingRules = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"QT_LOGGING_RULES"_s, loggingRules);
         env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
         env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
         env.insert(u"XDG_RUNTIME_DIR"_s, home.path());
@@ -45,11 +49,16 @@ public:
         return _process.exitCode();
     }
     QString output() { return QString::fromLocal8Bit(_process.readAllStandardOutput()); }
-    QString errors() { return QString::fromLocal8Bit(_process.readAllStandardError()); }
+    // Everything the program has written to its error output so far.
+    QString errors() {
+        _errors += QString::fromLocal8Bit(_process.readAllStandardError());
+        return _errors;
+    }
     QProcess& process() { return _process; }
 
 private:
     QProcess _process;
+    QString _errors;
 };
 
 // The first program is up once it listens on its socket next to its lock.
@@ -90,15 +99,23 @@ TEST(Program, CommandLineOptionsEndAtOnceWithoutTouchingAFile) {
     }
 }
 
-TEST(Program, ASecondStartLeavesTheFirstRunningAndExitsZero) {
+// The second start reaches the first program, whose window comes to the front: the first
+// program's own window log says so, with the window's state after the request.
+TEST(Program, ASecondStartBringsTheFirstWindowToTheFrontAndExitsZero) {
     QTemporaryDir home;
-    ProgramRun first(home);
+    ProgramRun first(home, u"tallynest.window.info=true"_s);
     first.start();
     ASSERT_TRUE(spinUntil([&] { return listening(home); }, startTimeoutMs));
+    EXPECT_FALSE(first.errors().contains(u"Brought to the front"_s));
 
     ProgramRun second(home);
     second.start();
-    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(raiseTimeoutMs), 0);
+    EXPECT_TRUE(spinUntil([&] { return first.errors().contains(u"Brought to the front"_s); },
+                          raiseTimeoutMs))
+        << first.errors().toStdString();
+    EXPECT_TRUE(first.errors().contains(u"after: visible, not minimized, active)"_s))
+        << first.errors().toStdString();
     EXPECT_EQ(first.process().state(), QProcess::Running);
 }
 
