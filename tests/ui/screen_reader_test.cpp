@@ -7,13 +7,10 @@
 
 #include "dashboard_base_fixture.h"
 #include "engine/rule_solver.h"
-#include "ui/bills/bill_config_row.h"
-#include "ui/bills/bills_panel.h"
 #include "ui/controls/tap_button.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/ledger_table.h"
-#include "ui/ledger/noted_description.h"
 #include "ui/ledger/pay_period_block.h"
 #include "ui/misc/misc_row.h"
 #include "ui/misc/misc_spend_card.h"
