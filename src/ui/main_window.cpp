@@ -90,14 +90,25 @@ void MainWindow::bringToFront() {
     show();
     raise();
     activateWindow();
-    qCInfo(windowLog).noquote() << u"Brought to the front (before: %1; after: %2)"_s.arg(
-        before, _stateText());
+    const auto report = [this, before] {
+        qCInfo(windowLog).noquote()
+            << u"Brought to the front (before: %1; after: %2)"_s.arg(before, _stateText());
+    };
+    // The platform grants activation later, if at all: the log waits for its answer.
+    QWindow* window = windowHandle();
+    if (window == nullptr || window->isActive()) {
+        report();
+        return;
+    }
+    connect(window, &QWindow::activeChanged, this, report, Qt::SingleShotConnection);
 }
 
 QString MainWindow::_stateText() const {
+    const QWindow* window = windowHandle();
+    const bool active = window != nullptr && window->isActive();
     return QStringList{isVisible() ? u"visible"_s : u"hidden"_s,
                        isMinimized() ? u"minimized"_s : u"not minimized"_s,
-                       isActiveWindow() ? u"active"_s : u"inactive"_s}
+                       active ? u"active"_s : u"inactive"_s}
         .join(u", "_s);
 }
 
