@@ -17,6 +17,7 @@
 #include "database/tables.h"
 #include "money/amount_text.h"
 #include "money/money_format.h"
+#include "ui/bills/bills_panel.h"
 #include "ui/controls/inline_edit_cell.h"
 #include "ui/dashboard_screen.h"
 #include "ui/ledger/entry_row.h"
@@ -97,17 +98,26 @@ void BM_EditItemChargeThroughTheWholeLoop(benchmark::State& state) {
         QCoreApplication::sendPostedEvents();
     }
 }
+// The CPU column is the UI thread's time.
 BENCHMARK(BM_EditItemChargeThroughTheWholeLoop)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(41)
     ->ReportAggregatesOnly(true);
+// The same loop with the CPU column counting every thread of the process, the database
+// worker's included: the figure that other programs on the machine cannot inflate.
+BENCHMARK(BM_EditItemChargeThroughTheWholeLoop)
+    ->Name("BM_EditItemChargeThroughTheWholeLoop/process_cpu")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(41)
+    ->ReportAggregatesOnly(true);
 
-// The ledger's own share of that loop: a new computed month with one charge changed, shown
-// by updating the rows in place, then laid out and painted.
-void BM_LedgerShowsAnEditedMonth(benchmark::State& state) {
-    LedgerTable* ledger = big->screen->findChild<LedgerTable*>();
+// Two computed months that differ in one item's charge, for the shares of the loop below.
+std::array<engine::ComputedMonth, 2> twoEditedMonths() {
     const engine::ComputedMonth& shown = *big->screen->computed();
     const QList<PaymentRule> noRules;
     std::array<engine::ComputedMonth, 2> months;
@@ -116,6 +126,14 @@ void BM_LedgerShowsAnEditedMonth(benchmark::State& state) {
         data.paychecks.last().items.last().amountCents = 3000 + i;
         months[i] = engine::assembleMonth(data, noRules);
     }
+    return months;
+}
+
+// The ledger's own share of that loop: a new computed month with one charge changed, shown
+// by updating the rows in place, then laid out and painted.
+void BM_LedgerShowsAnEditedMonth(benchmark::State& state) {
+    LedgerTable* ledger = big->screen->findChild<LedgerTable*>();
+    const auto months = twoEditedMonths();
     std::size_t next = 0;
     for (auto _ : state) {
         ledger->setInputs(months[next]);
@@ -124,6 +142,32 @@ void BM_LedgerShowsAnEditedMonth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LedgerShowsAnEditedMonth)->Unit(benchmark::kMillisecond);
+
+// The bills panel's share: the same month again, whose 150 bills did not change.
+void BM_BillsPanelShowsAnEditedMonth(benchmark::State& state) {
+    BillsPanel* panel = big->screen->findChild<BillsPanel*>();
+    const auto months = twoEditedMonths();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const engine::ComputedMonth& month = months[next];
+        panel->setInputs(month.data.bills, month.data.plan.id, month.solverResult);
+        QCoreApplication::sendPostedEvents();
+        next = 1 - next;
+    }
+}
+BENCHMARK(BM_BillsPanelShowsAnEditedMonth)->Unit(benchmark::kMillisecond);
+
+// The worker's share: the write of one charge and the reload of the month, waited for here.
+void BM_WriteAndReloadTheMonth(benchmark::State& state) {
+    const qint64 planId = big->screen->computed()->data.plan.id;
+    qint64 cents = 1000;
+    for (auto _ : state) {
+        cents = cents == 1000 ? 2000 : 1000;
+        big->months.updatePayPeriodItem(big->itemId, {.amountCents = cents}).waitForFinished();
+        benchmark::DoNotOptimize(big->months.loadMonthData(planId).result());
+    }
+}
+BENCHMARK(BM_WriteAndReloadTheMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
