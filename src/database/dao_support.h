@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "database/tables.h"
+
 namespace dao_support {
 
 inline void bindIds(SQLite::Statement& statement, std::initializer_list<qint64> params) {
@@ -23,12 +25,13 @@ inline void bindIds(SQLite::Statement& statement, std::initializer_list<qint64> 
 template <typename Record>
 QList<Record> selectRows(SQLite::Database& db, const char* sql,
                          std::initializer_list<qint64> params,
-                         Record (*read)(const SQLite::Statement&, const QString&)) {
+                         Record (*read)(const SQLite::Statement&, const QString&, StoredDates*)) {
     SQLite::Statement query(db, sql);
     bindIds(query, params);
+    StoredDates dates;
     QList<Record> rows;
     while (query.executeStep()) {
-        rows.append(read(query, QString()));
+        rows.append(read(query, QString(), &dates));
     }
     return rows;
 }

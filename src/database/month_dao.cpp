@@ -95,12 +95,13 @@ QFuture<MonthData> MonthDao::loadMonthData(qint64 monthPlanId) const {
             SQLite::Statement items(
                 db,
                 R"(SELECT * FROM "pay_period_items" WHERE "paycheck_id" = ? ORDER BY "sort_order" ASC;)");
+            StoredDates dates;
             for (const auto& paycheck : paychecks) {
                 items.reset();
                 items.bind(1, static_cast<std::int64_t>(paycheck.id));
                 PaycheckWithItems entry{paycheck, {}};
                 while (items.executeStep()) {
-                    entry.items.append(readPayPeriodItem(items));
+                    entry.items.append(readPayPeriodItem(items, {}, &dates));
                 }
                 data.paychecks.append(std::move(entry));
             }

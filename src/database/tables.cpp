@@ -25,12 +25,16 @@ void convert(const SQLite::Column& column, double& out) {
 void convert(const SQLite::Column& column, QString& out) {
     out = QString::fromUtf8(column.getText(), column.getBytes());
 }
-void convert(const SQLite::Column& column, QDateTime& out) {
-    out = QDateTime::fromSecsSinceEpoch(column.getInt64());
+void convert(const SQLite::Column& column, QDateTime& out, StoredDates& dates) {
+    out = dates.fromSeconds(column.getInt64());
+}
+template <typename T>
+void convert(const SQLite::Column& column, T& out, StoredDates&) {
+    convert(column, out);
 }
 
 template <typename T>
-void readField(const SQLite::Statement& row, const QString& name, T& out) {
+void readField(const SQLite::Statement& row, const QString& name, T& out, StoredDates& dates) {
     const QByteArray utf8 = name.toUtf8();
     const SQLite::Column column = row.getColumn(utf8.constData());
     if constexpr (isOptional<T>) {
@@ -38,14 +42,14 @@ void readField(const SQLite::Statement& row, const QString& name, T& out) {
             out.reset();
         } else {
             typename T::value_type value;
-            convert(column, value);
+            convert(column, value, dates);
             out = std::move(value);
         }
     } else {
         if (column.isNull()) {
             throw RowReadError("NULL in the non-nullable column \"" + utf8.toStdString() + '"');
         }
-        convert(column, out);
+        convert(column, out, dates);
     }
 }
 
@@ -54,39 +58,53 @@ QString resultName(const QString& alias, QStringView column) {
 }
 
 template <typename Record>
-Record readRecord(const SQLite::Statement& row, const QString& alias) {
+Record readRecord(const SQLite::Statement& row, const QString& alias, StoredDates* dates) {
+    StoredDates ownDates;
+    StoredDates& shared = dates != nullptr ? *dates : ownDates;
     Record record;
     TableLayout<Record>::forEachColumn([&](const ColumnInfo& info, auto field, auto) {
-        readField(row, resultName(alias, info.column), record.*field);
+        readField(row, resultName(alias, info.column), record.*field, shared);
     });
     return record;
 }
 
 }  // namespace
 
-MonthPlan readMonthPlan(const SQLite::Statement& row, const QString& alias) {
-    return readRecord<MonthPlan>(row, alias);
+QDateTime StoredDates::fromSeconds(qint64 seconds) {
+    auto it = _bySeconds.constFind(seconds);
+    if (it == _bySeconds.cend()) {
+        it = _bySeconds.insert(seconds, QDateTime::fromSecsSinceEpoch(seconds));
+    }
+    return *it;
 }
-PaycheckDefinition readPaycheckDefinition(const SQLite::Statement& row, const QString& alias) {
-    return readRecord<PaycheckDefinition>(row, alias);
+
+MonthPlan readMonthPlan(const SQLite::Statement& row, const QString& alias, StoredDates* dates) {
+    return readRecord<MonthPlan>(row, alias, dates);
 }
-PayPeriodItem readPayPeriodItem(const SQLite::Statement& row, const QString& alias) {
-    return readRecord<PayPeriodItem>(row, alias);
+PaycheckDefinition readPaycheckDefinition(const SQLite::Statement& row, const QString& alias,
+                                          StoredDates* dates) {
+    return readRecord<PaycheckDefinition>(row, alias, dates);
 }
-BillDefinition readBillDefinition(const SQLite::Statement& row, const QString& alias) {
-    return readRecord<BillDefinition>(row, alias);
+PayPeriodItem readPayPeriodItem(const SQLite::Statement& row, const QString& alias,
+                                StoredDates* dates) {
+    return readRecord<PayPeriodItem>(row, alias, dates);
 }
-PaymentRule readPaymentRule(const SQLite::Statement& row, const QString& alias) {
-    return readRecord<PaymentRule>(row, alias);
+BillDefinition readBillDefinition(const SQLite::Statement& row, const QString& alias,
+                                  StoredDates* dates) {
+    return readRecord<BillDefinition>(row, alias, dates);
 }
-Payout readPayout(const SQLite::Statement& row, const QString& alias) {
-    return readRecord<Payout>(row, alias);
+PaymentRule readPaymentRule(const SQLite::Statement& row, const QString& alias,
+                            StoredDates* dates) {
+    return readRecord<PaymentRule>(row, alias, dates);
 }
-MiscItem readMiscItem(const SQLite::Statement& row, const QString& alias) {
-    return readRecord<MiscItem>(row, alias);
+Payout readPayout(const SQLite::Statement& row, const QString& alias, StoredDates* dates) {
+    return readRecord<Payout>(row, alias, dates);
 }
-AppSetting readAppSetting(const SQLite::Statement& row, const QString& alias) {
-    return readRecord<AppSetting>(row, alias);
+MiscItem readMiscItem(const SQLite::Statement& row, const QString& alias, StoredDates* dates) {
+    return readRecord<MiscItem>(row, alias, dates);
+}
+AppSetting readAppSetting(const SQLite::Statement& row, const QString& alias, StoredDates* dates) {
+    return readRecord<AppSetting>(row, alias, dates);
 }
 
 QString aliasedColumns(QStringView table, QStringView alias) {

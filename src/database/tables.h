@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <stdexcept>
 
@@ -76,18 +78,39 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Stored date-times read back as local date-times. Qt consults the system's zone rules afresh
+// for every conversion (with TZ unset that is a check of the zone file each time), so the reads
+// of one batch share one of these: each distinct stored value is converted once, the zone
+// counting as fixed for the batch. Keep one no longer than one job on the worker.
+class StoredDates {
+public:
+    QDateTime fromSeconds(qint64 seconds);
+
+private:
+    QHash<qint64, QDateTime> _bySeconds;
+};
+
 // Reading the current row of a stepped statement into a record. Columns are taken by their SQL
 // name; with an alias the result column must be named "<alias>.<column>", i.e. the query selects
 // e.g. `"b"."name" AS "b.name"`. Booleans: 0 is false, anything else true. Date-times: whole Unix
-// seconds, read as local time. Throws RowReadError on a NULL in a column that is not nullable.
-MonthPlan readMonthPlan(const SQLite::Statement& row, const QString& alias = {});
-PaycheckDefinition readPaycheckDefinition(const SQLite::Statement& row, const QString& alias = {});
-PayPeriodItem readPayPeriodItem(const SQLite::Statement& row, const QString& alias = {});
-BillDefinition readBillDefinition(const SQLite::Statement& row, const QString& alias = {});
-PaymentRule readPaymentRule(const SQLite::Statement& row, const QString& alias = {});
-Payout readPayout(const SQLite::Statement& row, const QString& alias = {});
-MiscItem readMiscItem(const SQLite::Statement& row, const QString& alias = {});
-AppSetting readAppSetting(const SQLite::Statement& row, const QString& alias = {});
+// seconds, read as local time, through `dates` when given (rows read one after the other
+// share it). Throws RowReadError on a NULL in a column that is not nullable.
+MonthPlan readMonthPlan(const SQLite::Statement& row, const QString& alias = {},
+                        StoredDates* dates = nullptr);
+PaycheckDefinition readPaycheckDefinition(const SQLite::Statement& row, const QString& alias = {},
+                                          StoredDates* dates = nullptr);
+PayPeriodItem readPayPeriodItem(const SQLite::Statement& row, const QString& alias = {},
+                                StoredDates* dates = nullptr);
+BillDefinition readBillDefinition(const SQLite::Statement& row, const QString& alias = {},
+                                  StoredDates* dates = nullptr);
+PaymentRule readPaymentRule(const SQLite::Statement& row, const QString& alias = {},
+                            StoredDates* dates = nullptr);
+Payout readPayout(const SQLite::Statement& row, const QString& alias = {},
+                  StoredDates* dates = nullptr);
+MiscItem readMiscItem(const SQLite::Statement& row, const QString& alias = {},
+                      StoredDates* dates = nullptr);
+AppSetting readAppSetting(const SQLite::Statement& row, const QString& alias = {},
+                          StoredDates* dates = nullptr);
 
 // The select list for an aliased read of every column of `table`, in column order:
 // `"a"."id" AS "a.id", "a"."year" AS "a.year", ...`. Throws std::invalid_argument for a name

@@ -76,7 +76,7 @@ inline qint64 rowCount(AppDatabase& db, const QString& table) {
 // Reads one row back through the worker; fails the job when there is none.
 template <typename Record>
 Record readBack(AppDatabase& db, const QString& table, qint64 id,
-                Record (*read)(const SQLite::Statement&, const QString&)) {
+                Record (*read)(const SQLite::Statement&, const QString&, StoredDates*)) {
     return await(db.run([table, id, read](SQLite::Database& c) {
         SQLite::Statement query(
             c, QStringLiteral("SELECT * FROM \"%1\" WHERE \"id\" = ?;").arg(table).toStdString());
@@ -84,7 +84,7 @@ Record readBack(AppDatabase& db, const QString& table, qint64 id,
         if (!query.executeStep()) {
             throw std::runtime_error("no row with that id");
         }
-        return read(query, QString());
+        return read(query, QString(), nullptr);
     }));
 }
 

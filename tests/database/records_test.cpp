@@ -228,6 +228,45 @@ TEST_F(RowRecordsTest, ReadsAliasPrefixedColumnsOfAJoin) {
     EXPECT_THROW(readPayPeriodItem(query), SQLite::Exception);
 }
 
+// Rows read one after the other share one conversion of each stored date; every row still gets
+// exactly the local date-time that converting its own value alone gives: repeated values, the
+// hour that recurs when clocks go back, a day that starts at 01:00 and a date before 1970.
+TEST_F(RowRecordsTest, RowsSharingStoredDatesReadWhatEachValueAloneReads) {
+    const struct {
+        const char* zone;
+        QList<qint64> storedSeconds;
+    } cases[] = {
+        {"America/New_York",
+         {1740805200, 1740805200, 1762061400, 1762061400 + 3600, 1762061400, -86400}},
+        {"America/Santiago", {1757217600, 1743906600, 1743906600 + 3600, 1757217600}},
+        {"Australia/Lord_Howe", {1743863400, 1743863400 + 1800, 1743863400}},
+        {"UTC", {0, 86400, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const TimeZoneGuard zone(c.zone);
+        scratch.exec(u"DELETE FROM payouts"_s);
+        for (const qint64 seconds : c.storedSeconds) {
+            scratch.exec(
+                u"INSERT INTO payouts (month_plan_id, position, description, amount_cents, date, "
+                "sort_order) VALUES (1, 0, 'Trip', 1, %1, 0)"_s.arg(seconds));
+        }
+        SQLite::Statement query(scratch.db(), "SELECT * FROM payouts ORDER BY id");
+        StoredDates dates;
+        for (const qint64 seconds : c.storedSeconds) {
+            SCOPED_TRACE(seconds);
+            ASSERT_TRUE(query.executeStep());
+            const QDateTime read = readPayout(query, {}, &dates).date;
+            const QDateTime alone = QDateTime::fromSecsSinceEpoch(seconds);
+            EXPECT_EQ(read.toSecsSinceEpoch(), seconds);
+            EXPECT_EQ(read.date(), alone.date());
+            EXPECT_EQ(read.time(), alone.time());
+            EXPECT_EQ(read.offsetFromUtc(), alone.offsetFromUtc());
+            EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+        }
+    }
+}
+
 TEST_F(RowRecordsTest, AliasedColumnsRefusesAnUnknownTable) {
     EXPECT_EQ(aliasedColumns(tables::appSettings, u"s"),
               uR"("s"."id" AS "s.id", "s"."default_buffer_cents" AS "s.default_buffer_cents", )"
