@@ -164,8 +164,16 @@ bool BillConfigRow::isActive() const {
 void BillConfigRow::setInputs(const BillDefinition& bill,
                               const engine::RuleSolverResult& solverResult, bool editNameOnOpen,
                               bool isLast) {
+    bills::RulePayment payment = bills::rulePaymentOf(bill, solverResult);
+    if (_shown && bill == _bill && payment == _payment && editNameOnOpen == _editNameOnOpen &&
+        isLast == _isLast) {
+        return;
+    }
+    _shown = true;
     _bill = bill;
-    _payment = bills::rulePaymentOf(bill, solverResult);
+    _payment = std::move(payment);
+    _editNameOnOpen = editNameOnOpen;
+    _isLast = isLast;
     setLineShown(!isLast);
 
     _priority->setPriority(bill.priority);
@@ -212,27 +220,40 @@ void BillConfigRow::setInputs(const BillDefinition& bill,
 }
 
 void BillConfigRow::setEditNameOnOpen(bool editNameOnOpen) {
+    _editNameOnOpen = editNameOnOpen;
     _name->setAutofocus(editNameOnOpen);
 }
 
 void BillConfigRow::_nameControls() {
     const QString row = _bill.name.isEmpty() ? u"unnamed bill"_s : _bill.name;
     const auto named = [&row](const QString& field) { return field + u", "_s + row; };
-    _priority->setAccessibleName(named(u"Priority"_s));
-    _priority->setAccessibleDescription(QString::number(_bill.priority));
-    _status->setAccessibleName(named(u"Status"_s));
-    _status->setAccessibleDescription(_status->text());
-    _name->setAccessibleName(named(u"Name"_s));
-    _freeform->setAccessibleName(named(u"Clear freeform"_s));
-    _note->setAccessibleName(named(u"Note"_s));
-    _dueDay->setAccessibleName(named(u"Due day"_s));
-    _rulePayment->setAccessibleName(named(u"Payment"_s));
-    _rulePayment->setAccessibleDescription(
-        _payment.canToggleMode ? (_bill.paymentMode == 1 ? u"minimum"_s : u"full"_s) : QString());
-    _amount->setAccessibleName(named(u"Amount"_s));
-    _balance->setAccessibleName(named(u"Balance"_s));
-    _addBalance->setAccessibleName(named(u"Add balance"_s));
-    _remove->setAccessibleName(u"Remove "_s + row);
+    // Every new name or description is announced to screen readers: only changes are set.
+    const auto setName = [](QWidget* control, const QString& text) {
+        if (control->accessibleName() != text) {
+            control->setAccessibleName(text);
+        }
+    };
+    const auto setDescription = [](QWidget* control, const QString& text) {
+        if (control->accessibleDescription() != text) {
+            control->setAccessibleDescription(text);
+        }
+    };
+    setName(_priority, named(u"Priority"_s));
+    setDescription(_priority, QString::number(_bill.priority));
+    setName(_status, named(u"Status"_s));
+    setDescription(_status, _status->text());
+    setName(_name, named(u"Name"_s));
+    setName(_freeform, named(u"Clear freeform"_s));
+    setName(_note, named(u"Note"_s));
+    setName(_dueDay, named(u"Due day"_s));
+    setName(_rulePayment, named(u"Payment"_s));
+    setDescription(_rulePayment, _payment.canToggleMode
+                                     ? (_bill.paymentMode == 1 ? u"minimum"_s : u"full"_s)
+                                     : QString());
+    setName(_amount, named(u"Amount"_s));
+    setName(_balance, named(u"Balance"_s));
+    setName(_addBalance, named(u"Add balance"_s));
+    setName(_remove, u"Remove "_s + row);
 }
 
 void BillConfigRow::_showActive(bool active) {

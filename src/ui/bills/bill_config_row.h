@@ -56,8 +56,12 @@ private:
     MonthDao _monthDao;
     std::function<void()> _onDataChanged;
     std::function<void()> _onDelete;
+    // What the row shows now; a reload that changes none of it leaves the row alone.
+    bool _shown = false;
     BillDefinition _bill;
     bills::RulePayment _payment;
+    bool _editNameOnOpen = false;
+    bool _isLast = false;
 
     PriorityCycler* _priority = nullptr;
     TagButton* _status = nullptr;

@@ -20,6 +20,8 @@ struct RulePayment {
     // Blue for minimum-only payments and bills in minimum mode, amber for a payment below the
     // bill's minimums, green otherwise.
     QRgb colour = 0;
+
+    bool operator==(const RulePayment&) const = default;
 };
 
 RulePayment rulePaymentOf(const BillDefinition& bill, const engine::RuleSolverResult& result);

@@ -84,8 +84,14 @@ void InlineEditCell::setConfig(Config config) {
     const bool openNow = !_config.autofocus && config.autofocus && !_editing;
     const bool sizeChanges =
         config.displayText != _config.displayText || config.font != _config.font;
+    // Restyling the editor is costly and most new configurations only bring new texts.
+    const bool styleChanges = config.font != _config.font ||
+                              config.textAlign != _config.textAlign ||
+                              config.keyboardType != _config.keyboardType;
     _config = std::move(config);
-    _applyStyle();
+    if (styleChanges) {
+        _applyStyle();
+    }
     if (sizeChanges) {
         updateGeometry();
     }

@@ -51,19 +51,34 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
     if (_shown == next) {
         return;
     }
-    const bool renamed = !_shown || _shown->fields.description != fields.description;
-    _shown = std::move(next);
-    const QDate& date = fields.date;
-    ledger::showTexts(_date, ledger::formatDayMonth(date), ledger::dateEditText(date));
+    // Most reloads move only a row's running balance: the other cells are given new values
+    // only when their own changed.
+    const std::optional<Shown> before = std::exchange(_shown, std::move(next));
+    const bool first = !before;
+    const EntryFields& was = first ? fields : before->fields;
+    if (first || was.date != fields.date) {
+        const QDate& date = fields.date;
+        ledger::showTexts(_date, ledger::formatDayMonth(date), ledger::dateEditText(date));
+    }
     _paid->setValue(fields.isPaid);
-    _description->setMain(fields.description, QColor::fromRgba(theme::textPrimary), autofocus);
-    _description->setNote(fields.comment, fields.comment ? QColor::fromRgba(theme::textDim)
-                                                         : theme::withOpacity(theme::textDim, 0.4));
-    ledger::showCharge(_charge, line.amountCents, fields.amountCents);
-    showBalance(_balance, line.balanceCents);
+    if (first || was.description != fields.description || before->autofocus != autofocus) {
+        _description->setMain(fields.description, QColor::fromRgba(theme::textPrimary), autofocus);
+    }
+    if (first || was.comment != fields.comment) {
+        _description->setNote(fields.comment, fields.comment
+                                                  ? QColor::fromRgba(theme::textDim)
+                                                  : theme::withOpacity(theme::textDim, 0.4));
+    }
+    if (first || was.amountCents != fields.amountCents ||
+        before->line.amountCents != line.amountCents) {
+        ledger::showCharge(_charge, line.amountCents, fields.amountCents);
+    }
+    if (first || before->line.balanceCents != line.balanceCents) {
+        showBalance(_balance, line.balanceCents);
+    }
     setDataLook(line.amountCents > 0, isLast);
 
-    if (renamed) {
+    if (first || was.description != fields.description) {
         const QString name = ledger::rowName(fields.description);
         _remove->setAccessibleName(u"Remove "_s + name);
         _date->setAccessibleName(ledger::fieldName(u"Date"_s, name));
