@@ -26,9 +26,19 @@ QString addCommas(quint64 n) {
 
 QString formatCents(qint64 cents) {
     const quint64 mag = magnitude(cents);
-    const QString text =
-        u"$"_s + addCommas(mag / 100) + u'.' + u"%1"_s.arg(mag % 100, 2, 10, QChar(u'0'));
-    return cents < 0 ? u'-' + text : text;
+    const auto digit = [](quint64 n) { return QChar(static_cast<char16_t>(u'0' + n)); };
+    // Built in one string: a reload formats the running balance of every row again.
+    QString text;
+    text.reserve(32);
+    if (cents < 0) {
+        text += u'-';
+    }
+    text += u'$';
+    text += addCommas(mag / 100);
+    text += u'.';
+    text += digit(mag % 100 / 10);
+    text += digit(mag % 10);
+    return text;
 }
 
 QString formatCharge(qint64 cents) {

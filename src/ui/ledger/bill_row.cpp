@@ -124,44 +124,56 @@ void BillRow::setInputs(const Inputs& inputs) {
     if (_shown == inputs) {
         return;
     }
-    const bool renamed = !_shown || _shown->bill.nameOverride != inputs.bill.nameOverride ||
-                         _shown->bill.name != inputs.bill.name;
-    _shown = inputs;
+    // Most reloads move only a bill's running balance: the other cells are given new values
+    // only when their own changed.
+    const std::optional<Inputs> before = std::exchange(_shown, inputs);
+    const bool first = !before;
+    const bool billChanged =
+        first || before->bill != inputs.bill || before->planMonth != inputs.planMonth;
     _bill = inputs.bill;
     const BillDefinition& bill = inputs.bill;
 
-    const qint64 day = bill.dueDayOverride.value_or(bill.dueDay);
-    ledger::showTexts(_date, shortMonthName(inputs.planMonth) + u' ' + QString::number(day),
-                      QString::number(day));
-    ledger::showColour(_date, QColor::fromRgba(bill.dueDayOverride.has_value() ? theme::paleBlue
-                                                                               : theme::textLabel));
-
-    _paid->setValue(bill.isPaid);
-    _paid->setVisible(!bill.isAutoPay);
-    _autoTag->setVisible(bill.isAutoPay);
-
     const QString shownName = bill.nameOverride.value_or(bill.name);
-    const std::optional<QString> shownNote =
-        bill.subtitleOverride ? bill.subtitleOverride : bill.subtitle;
-    _description->setMain(
-        shownName, QColor::fromRgba(bill.nameOverride ? theme::paleBlue : theme::textPrimary),
-        false);
-    QColor noteColour = QColor::fromRgba(theme::textDim);
-    if (bill.subtitleOverride) {
-        noteColour = theme::withOpacity(theme::paleBlue, 0.7);
-    } else if (!shownNote) {
-        noteColour = theme::withOpacity(theme::textDim, 0.4);
-    }
-    _description->setNote(shownNote, noteColour);
+    if (billChanged) {
+        const qint64 day = bill.dueDayOverride.value_or(bill.dueDay);
+        ledger::showTexts(_date, shortMonthName(inputs.planMonth) + u' ' + QString::number(day),
+                          QString::number(day));
+        ledger::showColour(
+            _date,
+            QColor::fromRgba(bill.dueDayOverride.has_value() ? theme::paleBlue : theme::textLabel));
 
-    const bool overridden = bill.amountOverrideCents.has_value();
-    _wrench->setVisible(inputs.computedByRules && !overridden);
-    ledger::showCharge(_charge, inputs.line.amountCents, inputs.amountCents,
-                       QColor::fromRgba(overridden ? theme::paleBlue : theme::warnAmber));
-    showBalance(_balance, inputs.line.balanceCents);
+        _paid->setValue(bill.isPaid);
+        _paid->setVisible(!bill.isAutoPay);
+        _autoTag->setVisible(bill.isAutoPay);
+
+        const std::optional<QString> shownNote =
+            bill.subtitleOverride ? bill.subtitleOverride : bill.subtitle;
+        _description->setMain(
+            shownName, QColor::fromRgba(bill.nameOverride ? theme::paleBlue : theme::textPrimary),
+            false);
+        QColor noteColour = QColor::fromRgba(theme::textDim);
+        if (bill.subtitleOverride) {
+            noteColour = theme::withOpacity(theme::paleBlue, 0.7);
+        } else if (!shownNote) {
+            noteColour = theme::withOpacity(theme::textDim, 0.4);
+        }
+        _description->setNote(shownNote, noteColour);
+    }
+
+    if (billChanged || before->computedByRules != inputs.computedByRules ||
+        before->amountCents != inputs.amountCents ||
+        before->line.amountCents != inputs.line.amountCents) {
+        const bool overridden = bill.amountOverrideCents.has_value();
+        _wrench->setVisible(inputs.computedByRules && !overridden);
+        ledger::showCharge(_charge, inputs.line.amountCents, inputs.amountCents,
+                           QColor::fromRgba(overridden ? theme::paleBlue : theme::warnAmber));
+    }
+    if (first || before->line.balanceCents != inputs.line.balanceCents) {
+        showBalance(_balance, inputs.line.balanceCents);
+    }
     setDataLook(false, inputs.isLast);
 
-    if (renamed) {
+    if (first || before->bill.nameOverride != bill.nameOverride || before->bill.name != bill.name) {
         const QString name = ledger::rowName(shownName);
         _date->setAccessibleName(ledger::fieldName(u"Due day"_s, name));
         _paid->setAccessibleName(ledger::fieldName(u"Paid"_s, name));

@@ -134,15 +134,22 @@ void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup
 
 void PayPeriodBlock::_showPaycheck(const PaycheckShown& shown) {
     const PaycheckDefinition& paycheck = shown.paycheck;
-    const QString label = engine::paycheckLabel(paycheck.sequence);
     const QDate date = paycheck.date.date();
-    _title->setText(u"PAY PERIOD #%1 — %2"_s.arg(paycheck.sequence).arg(ledger::formatDate(date)));
-    const QString name = u"pay period %1"_s.arg(paycheck.sequence);
-    _remove->setAccessibleName(u"Remove "_s + name);
-    _addItem->setAccessibleName(u"Add item to "_s + name);
-    _date->setAccessibleName(ledger::fieldName(u"Date"_s, label));
-    _amount->setAccessibleName(ledger::fieldName(u"Amount"_s, label));
-    _balance->setAccessibleName(ledger::fieldName(u"Balance"_s, label));
+    // Most reloads bring only a new balance; the title and the names follow sequence and date.
+    const PaycheckDefinition* before = _paycheckShown ? &_paycheckShown->paycheck : nullptr;
+    if (before == nullptr || before->sequence != paycheck.sequence || before->date.date() != date) {
+        _title->setText(
+            u"PAY PERIOD #%1 — %2"_s.arg(paycheck.sequence).arg(ledger::formatDate(date)));
+    }
+    if (before == nullptr || before->sequence != paycheck.sequence) {
+        const QString label = engine::paycheckLabel(paycheck.sequence);
+        const QString name = u"pay period %1"_s.arg(paycheck.sequence);
+        _remove->setAccessibleName(u"Remove "_s + name);
+        _addItem->setAccessibleName(u"Add item to "_s + name);
+        _date->setAccessibleName(ledger::fieldName(u"Date"_s, label));
+        _amount->setAccessibleName(ledger::fieldName(u"Amount"_s, label));
+        _balance->setAccessibleName(ledger::fieldName(u"Balance"_s, label));
+    }
 
     _paycheckRow->setVisible(shown.line.has_value());
     if (shown.line) {
