@@ -34,8 +34,7 @@ void convert(const SQLite::Column& column, T& out, StoredDates&) {
 }
 
 template <typename T>
-void readField(const SQLite::Statement& row, const QString& name, T& out, StoredDates& dates) {
-    const QByteArray utf8 = name.toUtf8();
+void readField(const SQLite::Statement& row, const QByteArray& utf8, T& out, StoredDates& dates) {
     const SQLite::Column column = row.getColumn(utf8.constData());
     if constexpr (isOptional<T>) {
         if (column.isNull()) {
@@ -57,13 +56,27 @@ QString resultName(const QString& alias, QStringView column) {
     return alias.isEmpty() ? column.toString() : alias + u'.' + column.toString();
 }
 
+// The result column names of a record's columns in UTF-8, in column order.
+template <typename Record>
+QList<QByteArray> resultNames(const QString& alias) {
+    QList<QByteArray> names;
+    TableLayout<Record>::forEachColumn([&](const ColumnInfo& info, auto, auto) {
+        names.append(resultName(alias, info.column).toUtf8());
+    });
+    return names;
+}
+
 template <typename Record>
 Record readRecord(const SQLite::Statement& row, const QString& alias, StoredDates* dates) {
+    // Reads without an alias, nearly all of them, use the same names every time.
+    static const QList<QByteArray> plainNames = resultNames<Record>({});
+    const QList<QByteArray> names = alias.isEmpty() ? plainNames : resultNames<Record>(alias);
     StoredDates ownDates;
     StoredDates& shared = dates != nullptr ? *dates : ownDates;
     Record record;
-    TableLayout<Record>::forEachColumn([&](const ColumnInfo& info, auto field, auto) {
-        readField(row, resultName(alias, info.column), record.*field, shared);
+    qsizetype index = 0;
+    TableLayout<Record>::forEachColumn([&](const ColumnInfo&, auto field, auto) {
+        readField(row, names[index++], record.*field, shared);
     });
     return record;
 }
