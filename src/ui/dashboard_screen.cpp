@@ -7,6 +7,7 @@
 
 #include "engine/month_totals.h"
 #include "ui/bills/bills_panel.h"
+#include "ui/controls/focus_home.h"
 #include "ui/ledger/ledger_table.h"
 #include "ui/luxury_card.h"
 #include "ui/misc/misc_spend_card.h"
@@ -16,6 +17,7 @@
 #include "ui/widgets/card_frame.h"
 #include "ui/widgets/scroll_area_name.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/tab_order.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +46,7 @@ QWidget* centred(QWidget* child) {
 DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock, QWidget* parent)
     : QWidget(parent), _db(db), _prefs(prefs), _monthDao(db, clock), _settingsDao(db) {
     setObjectName(u"dashboard"_s);
+    new FocusHome(this);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -113,6 +116,8 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(u"rightColumn"_s);
     setScrollAreaName(scroll, u"Bills and spending"_s);
+    // Tab goes to the controls inside, not to the scrolling frame.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -248,6 +253,7 @@ void DashboardScreen::_render() {
                            miscSpendCents, data.plan.id);
     _miscSpendCard->setInputs(data.miscItems, data.plan.id);
     _pages->setCurrentWidget(_contentPage);
+    orderTabStops(this);
     Q_EMIT monthShown();
 }
 

@@ -6,8 +6,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr QSize squareSize(38, 26);
+
+}  // namespace
+
 MonthSquare::MonthSquare(QWidget* parent) : TapButton({}, parent) {
     setFixedSize(sizeHint());
+}
+
+QSize MonthSquare::sizeHint() const {
+    return squareSize.grownBy(QMargins(ringRoom, ringRoom, ringRoom, ringRoom));
 }
 
 void MonthSquare::setLook(const Look& look) {
@@ -19,7 +29,8 @@ void MonthSquare::setLook(const Look& look) {
 void MonthSquare::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF square = QRectF(rect()).adjusted(ringRoom, ringRoom, -ringRoom, -ringRoom);
+    const QRectF box = square.adjusted(0.5, 0.5, -0.5, -0.5);
 
     QColor fill = Qt::transparent;
     QColor border = QColor::fromRgba(theme::borderGrey);
@@ -55,5 +66,5 @@ void MonthSquare::paintEvent(QPaintEvent*) {
         painter.setPen(text);
         painter.drawText(box, Qt::AlignCenter, _look.text);
     }
-    paintFocusRing(painter);
+    paintFocusRing(painter, focusRingAlongEdge(*this), 6);
 }

@@ -19,7 +19,12 @@ public:
     void setLook(const Look& look);
     const Look& look() const { return _look; }
 
-    QSize sizeHint() const override { return {38, 26}; }
+    // The square with room around it for the focus ring, which must not hide the current
+    // month's green border.
+    QSize sizeHint() const override;
+
+    // The room on each side of the square; the grid adds no spacing of its own.
+    static constexpr int ringRoom = 3;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

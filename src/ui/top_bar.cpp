@@ -4,12 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "engine/saturating.h"
 #include "money/money_format.h"
 #include "ui/buffer_chip.h"
+#include "ui/controls/glyph_button.h"
 #include "ui/month_names.h"
 #include "ui/month_navigation.h"
 #include "ui/month_square.h"
@@ -87,25 +87,18 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* p
         [this, goTo] { goTo(earliestMonthAfterYear(_inputs.months, _inputs.plan.year)); });
 
     _grid = new QGridLayout;
-    _grid->setSpacing(4);
+    // The squares keep their own room around them for the focus ring.
+    _grid->setSpacing(0);
     layout->addLayout(_grid);
     layout->addSpacing(16);
 
-    auto* settings = new QToolButton(this);
-    settings->setObjectName(u"settingsButton"_s);
-    settings->setAccessibleName(u"Settings"_s);
-    settings->setText(QString(QChar(0x2699)));
-    settings->setAutoRaise(true);
-    settings->setCursor(Qt::PointingHandCursor);
-    QFont gearFont = settings->font();
-    gearFont.setPointSizeF(16);
-    settings->setFont(gearFont);
-    setTextColour(settings, theme::textLabel);
-    connect(settings, &QToolButton::clicked, this, [this] {
+    auto* settings = new GlyphButton(QString(QChar(0x2699)), 16, [this] {
         if (_actions.onOpenSettings) {
             _actions.onOpenSettings();
         }
     });
+    settings->setObjectName(u"settingsButton"_s);
+    settings->setAccessibleName(u"Settings"_s);
     layout->addWidget(settings, 0, Qt::AlignVCenter);
     _settingsButton = settings;
 
@@ -212,20 +205,6 @@ void TopBar::_buildMonthGrid() {
         _grid->addWidget(_addSquare, place / monthsPerGridRow, place % monthsPerGridRow);
     }
     _addSquare->setVisible(showAdd);
-    _orderTabStops();
-}
-
-void TopBar::_orderTabStops() {
-    // Tab follows the reading order, although squares are made as months appear and the add
-    // square before any of them.
-    QList<QWidget*> order{_outstanding, _previousYear, _nextYear};
-    for (const MonthListEntry& month : monthsOfYear(_inputs.months, _inputs.plan.year)) {
-        order.append(_monthSquares.value(month.id));
-    }
-    order.append({_addSquare, _settingsButton});
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(order[i - 1], order[i]);
-    }
 }
 
 bool TopBar::_isFutureMonth(const MonthListEntry& month) const {

@@ -66,7 +66,6 @@ private:
     // The shown month as an entry of the month list.
     MonthListEntry _shownEntry() const;
     void _buildMonthGrid();
-    void _orderTabStops();
     void _showYearArrows();
     bool _isFutureMonth(const MonthListEntry& month) const;
     void _confirmClone();

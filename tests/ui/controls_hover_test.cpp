@@ -16,6 +16,7 @@
 
 #include "support/test_support.h"
 #include "ui/controls/add_row_button.h"
+#include "ui/controls/focus_home.h"
 #include "ui/controls/hover_builder.h"
 #include "ui/controls/inline_edit_cell.h"
 #include "ui/controls/remove_button.h"
@@ -38,6 +39,8 @@ class HoverControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _window = std::make_unique<QWidget>();
+        // Like the program's screens: an opening window puts the focus in no row.
+        new FocusHome(_window.get());
         _layout = new QVBoxLayout(_window.get());
         _outside = new QLabel(u"outside"_s, _window.get());
         _outside->setMinimumHeight(60);

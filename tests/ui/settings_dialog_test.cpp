@@ -1,6 +1,6 @@
-#include <QToolButton>
 
 #include "settings_fixture.h"
+#include "ui/controls/glyph_button.h"
 #include "ui/settings/buffer_section.h"
 #include "ui/settings/payment_results.h"
 #include "ui/theme.h"

@@ -16,9 +16,6 @@ PriorityCycler::PriorityCycler(std::function<void()> onTap, QWidget* parent)
     : TapButton(std::move(onTap), parent) {
     setFixedWidth(cellWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    // Out of the focus chain like the row's other controls, so an opening window gives no row
-    // its focus.
-    setFocusPolicy(Qt::NoFocus);
 }
 
 void PriorityCycler::setPriority(qint64 priority) {
@@ -83,4 +80,5 @@ void PriorityCycler::paintEvent(QPaintEvent*) {
             break;
         }
     }
+    paintFocusRing(painter, box.adjusted(-3.5, -3.5, 3.5, 3.5), 4);
 }

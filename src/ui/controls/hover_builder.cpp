@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 
 HoverBuilder::HoverBuilder(QWidget* watched, std::function<void(bool active)> builder)
     : QObject(watched), _watched(watched) {
@@ -26,9 +27,22 @@ void HoverBuilder::showWhileActive(QWidget* control) {
     control->setVisible(active());
 }
 
+void HoverBuilder::letKeyboardIn() {
+    _watched->setFocusPolicy(Qt::TabFocus);
+}
+
 bool HoverBuilder::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _watched) {
         switch (event->type()) {
+            case QEvent::FocusIn: {
+                // Focus events come before the focus change is announced: _focused still says
+                // whether the focus was inside the area before.
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                if (_watched->focusPolicy() & Qt::TabFocus) {
+                    _handFocusOn(reason, _focused);
+                }
+                break;
+            }
             case QEvent::Enter:
                 _set(true, _focused);
                 break;
@@ -44,6 +58,42 @@ bool HoverBuilder::eventFilter(QObject* watched, QEvent* event) {
 
 void HoverBuilder::_onFocusChanged(QWidget* now) {
     _set(_hovered, _holds(now));
+}
+
+void HoverBuilder::_handFocusOn(Qt::FocusReason reason, bool cameFromInside) {
+    const bool forward = reason == Qt::TabFocusReason;
+    if (!forward && reason != Qt::BacktabFocusReason) {
+        return;
+    }
+    const auto reachable = [](const QWidget* widget) {
+        return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled();
+    };
+    QWidget* target = nullptr;
+    if (cameFromInside) {
+        // Shift+Tab from the area's first control: on to what lies before the area.
+        for (QWidget* previous = _watched->previousInFocusChain(); previous != _watched;
+             previous = previous->previousInFocusChain()) {
+            if (reachable(previous) && !_holds(previous)) {
+                target = previous;
+                break;
+            }
+        }
+    } else {
+        // Shown first, so that the controls that show only while the area is active count.
+        _set(_hovered, true);
+        for (QWidget* next = _watched->nextInFocusChain(); _watched->isAncestorOf(next);
+             next = next->nextInFocusChain()) {
+            if (reachable(next)) {
+                target = next;
+                if (forward) {
+                    break;
+                }
+            }
+        }
+    }
+    if (target != nullptr) {
+        target->setFocus(reason);
+    }
 }
 
 void HoverBuilder::_set(bool hovered, bool focused) {

@@ -26,6 +26,11 @@ public:
     // however the widgets are torn down.
     void showWhileActive(QWidget* control);
 
+    // Lets Tab into an area whose controls show only while it is active: the area becomes a Tab
+    // stop that hands the focus on at once, to its first control when entered with Tab and to
+    // its last when entered with Shift+Tab, and passes it on when the user leaves backwards.
+    void letKeyboardIn();
+
     bool active() const { return _hovered || _focused; }
     bool hovered() const { return _hovered; }
     bool focused() const { return _focused; }
@@ -39,6 +44,7 @@ protected:
 
 private:
     void _onFocusChanged(QWidget* now);
+    void _handFocusOn(Qt::FocusReason reason, bool cameFromInside);
     void _set(bool hovered, bool focused);
     bool _holds(const QWidget* widget) const;
 

@@ -27,16 +27,19 @@ bool isEnterKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool opensEditor(const QKeyEvent& key) {
+    return (isEnterKey(key.key()) || key.key() == Qt::Key_F2) && !key.isAutoRepeat() &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 }  // namespace
 
 InlineEditCell::InlineEditCell(Config config, QWidget* parent)
     : QWidget(parent), _config(std::move(config)), _editor(new QLineEdit(this)) {
     installInlineEditCellAccessible();
     setObjectName(u"inlineEditCell"_s);
-    // A click focuses the cell on its way into the editor. The display stays out of the Tab
-    // chain: otherwise the first cell of a window would take focus when the window opens, and
-    // its row would count as being worked on.
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the display, and a click focuses the cell on its way into the editor.
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 
@@ -191,11 +194,11 @@ bool InlineEditCell::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::KeyPress: {
                 const auto* key = static_cast<QKeyEvent*>(event);
                 if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && _editing) {
-                    _cancel();
+                    _endByKey([this] { _cancel(); });
                     return true;
                 }
                 if (isEnterKey(key->key()) && _editing) {
-                    _save();
+                    _endByKey([this] { _save(); });
                     return true;
                 }
                 break;
@@ -245,6 +248,9 @@ void InlineEditCell::paintEvent(QPaintEvent*) {
         return;
     }
 
+    if (_focusRing.isShown(*this)) {
+        paintFocusRing(painter, focusRingAlongEdge(*this), cornerRadius);
+    }
     const QString shown = shownText();
     const Qt::Alignment horizontal =
         (_config.textAlign & (Qt::AlignRight | Qt::AlignTrailing)) ? Qt::AlignRight : Qt::AlignLeft;
@@ -263,8 +269,29 @@ void InlineEditCell::mousePressEvent(QMouseEvent* event) {
         // The outline around a refused editor: a click there resumes the edit.
         _editor->setFocus(Qt::MouseFocusReason);
     } else {
-        _startEditing();
+        _startEditing(false);
     }
+}
+
+void InlineEditCell::keyPressEvent(QKeyEvent* event) {
+    if (!_editing && opensEditor(*event)) {
+        event->accept();
+        _startEditing(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void InlineEditCell::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    _focusRing.focusIn(event->reason());
+    update();
+}
+
+void InlineEditCell::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    _focusRing.focusOut(event->reason());
+    update();
 }
 
 void InlineEditCell::resizeEvent(QResizeEvent* event) {
@@ -280,15 +307,23 @@ void InlineEditCell::showEvent(QShowEvent* event) {
     }
 }
 
-void InlineEditCell::_startEditing() {
+void InlineEditCell::_startEditing(bool byKeyboard) {
     _hasError = false;
     _openEditor();
+    _openedByKeyboard = byKeyboard;
+}
+
+void InlineEditCell::_endByKey(const std::function<void()>& end) {
+    _endingByKey = true;
+    end();
+    _endingByKey = false;
 }
 
 void InlineEditCell::_openEditor() {
     _editor->setText(_config.editText);
     _editor->selectAll();
     _saveOpenedWith = _config.onSave;
+    _openedByKeyboard = false;
     _setEditing(true);
     _requestEditorFocus();
 }
@@ -324,9 +359,17 @@ void InlineEditCell::_cancel() {
 
 void InlineEditCell::_leaveEditor() {
     _editing = false;
-    // Focus goes nowhere rather than to the next widget in the tab chain, which is what hiding
-    // a focused widget would do; the focus loss that follows finds the cell no longer editing.
-    _editor->clearFocus();
+    if (_endingByKey && _openedByKeyboard && isVisible()) {
+        // The keyboard user stays on the cell, with its ring.
+        setFocus(Qt::OtherFocusReason);
+        _focusRing.keepShown();
+    } else {
+        // Focus goes nowhere rather than to the next widget in the tab chain, which is what
+        // hiding a focused widget would do; the focus loss that follows finds the cell no
+        // longer editing.
+        _editor->clearFocus();
+    }
+    _openedByKeyboard = false;
     _setEditing(false);
 }
 
@@ -338,11 +381,14 @@ void InlineEditCell::_setEditing(bool editing) {
         _editor->show();
         qApp->installEventFilter(this);
         unsetCursor();
+        // Shift+Tab from the editor goes on to the control before the cell, not to its display.
+        setFocusPolicy(Qt::ClickFocus);
     } else {
         _focusPending = false;
         _editor->hide();
         qApp->removeEventFilter(this);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
     }
     update();
     Q_EMIT editingChanged(editing);

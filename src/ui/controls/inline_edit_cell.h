@@ -7,12 +7,16 @@
 #include <functional>
 #include <optional>
 
+#include "ui/controls/focus_ring.h"
 #include "ui/theme.h"
 
 class QLineEdit;
 
 // The one in-place editor of the program: plain text that turns into a one-line editor when
-// clicked. Enter or any loss of focus saves (through the optional validator), Escape cancels.
+// clicked, or when Enter or F2 is pressed on it after Tab brought the focus there. Enter or any
+// loss of focus saves (through the optional validator), Escape cancels. An edit opened from the
+// keyboard hands the focus back to the cell when Enter or Escape ends it, so the user can go on
+// from there; an edit opened by a click leaves the focus nowhere.
 // The cell owns no data: its creator hands it new texts after every reload through setConfig()
 // or the setters, and texts being typed are never touched by that. An edit is saved through the
 // onSave the cell had when the edit was opened, so it lands on the row it was typed for.
@@ -75,6 +79,8 @@ public:
     QLineEdit* editor() const { return _editor; }
     // The outline colour drawn around the editor (invalid while not editing).
     QColor outlineColor() const;
+    // Whether the display shows the keyboard focus ring.
+    bool showsFocusRing() const { return !_editing && _focusRing.isShown(*this); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -87,16 +93,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void _startEditing();
+    void _startEditing(bool byKeyboard);
     void _openEditor();
     void _focusEditorIfPending();
     void _save();
     void _cancel();
     void _leaveEditor();
+    // Enter or Escape ends the edit through `end`: an edit the keyboard opened gives the focus
+    // back to the cell.
+    void _endByKey(const std::function<void()>& end);
     void _setEditing(bool editing);
     void _requestEditorFocus();
     void _applyStyle();
@@ -108,5 +120,8 @@ private:
     bool _editing = false;
     bool _hasError = false;
     bool _focusPending = false;
+    bool _openedByKeyboard = false;
+    bool _endingByKey = false;
+    FocusRing _focusRing;
     SaveCallback _saveOpenedWith;
 };

@@ -6,8 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ui/theme.h"
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -122,43 +120,22 @@ void TapButton::keyPressEvent(QKeyEvent* event) {
 
 void TapButton::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    switch (event->reason()) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-            _focusRingShown = true;
-            break;
-        case Qt::ActiveWindowFocusReason:
-            // Focus coming back with the window keeps the ring it had; a window that had no
-            // focus hands it to its first control this way, which asks for no ring.
-            break;
-        default:
-            _focusRingShown = false;
-            break;
-    }
+    _focusRing.focusIn(event->reason());
     update();
 }
 
 void TapButton::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    const auto reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-        _focusRingShown = false;
-    }
+    _focusRing.focusOut(event->reason());
     update();
 }
 
-bool TapButton::showsFocusRing() const {
-    return hasFocus() && _focusRingShown;
+void TapButton::paintFocusRing(QPainter& painter) const {
+    paintFocusRing(painter, focusRingAlongEdge(*this), 3);
 }
 
-void TapButton::paintFocusRing(QPainter& painter) const {
-    if (!showsFocusRing()) {
-        return;
+void TapButton::paintFocusRing(QPainter& painter, const QRectF& around, qreal radius) const {
+    if (showsFocusRing()) {
+        ::paintFocusRing(painter, around, radius);
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::withOpacity(theme::accentGreen, 0.7), 1.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    painter.restore();
 }

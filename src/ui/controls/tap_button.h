@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/controls/focus_ring.h"
+
 // Common ground of the small painted buttons: hover flag, click cursor, a click (press and
 // release on the control) or Space/Enter while focused runs the action. Screen readers see a
 // button named by accessibleName() with a press action.
@@ -20,8 +22,8 @@ public:
     void tap();
 
     // Whether the focus ring is drawn: only while focus came from the keyboard (Tab or
-    // Shift+Tab), not when the window handed focus to its first control on activation.
-    bool showsFocusRing() const;
+    // Shift+Tab), not from a click or when the window handed focus to a control on activation.
+    bool showsFocusRing() const { return _focusRing.isShown(*this); }
 
 Q_SIGNALS:
     void tapped();
@@ -38,12 +40,14 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-    // A thin ring that shows keyboard focus; subclasses call it last in paintEvent.
+    // The ring that shows keyboard focus, along the edge or around the control's shape;
+    // subclasses call it last in paintEvent.
     void paintFocusRing(class QPainter& painter) const;
+    void paintFocusRing(class QPainter& painter, const QRectF& around, qreal radius) const;
 
 private:
     std::function<void()> _onTap;
     bool _hovered = false;
     bool _pressed = false;
-    bool _focusRingShown = false;
+    FocusRing _focusRing;
 };

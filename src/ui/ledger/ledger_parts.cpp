@@ -58,6 +58,7 @@ HoverAddStrip::HoverAddStrip(const QString& label, std::function<void()> onTap, 
     layout->addWidget(_button);
     auto* hover = new HoverBuilder(this);
     hover->showWhileActive(_button);
+    hover->letKeyboardIn();
 }
 
 QLabel* makeBalanceCell(QWidget* parent) {

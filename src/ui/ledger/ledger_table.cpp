@@ -42,6 +42,8 @@ public:
     explicit LedgerBody(QWidget* parent) : QScrollArea(parent) {
         setObjectName(u"ledgerBody"_s);
         setScrollAreaName(this, u"Ledger"_s);
+        // Tab goes to the rows' controls, not to the scrolling frame.
+        setFocusPolicy(Qt::NoFocus);
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

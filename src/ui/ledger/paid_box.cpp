@@ -15,13 +15,8 @@ constexpr int boxSize = 18;
 }  // namespace
 
 PaidBox::PaidBox(std::function<void(bool)> onChanged, QWidget* parent)
-    : QCheckBox(parent), _onChanged(std::move(onChanged)) {
+    : StoredCheckBox(parent), _onChanged(std::move(onChanged)) {
     setObjectName(u"paidBox"_s);
-    setCursor(Qt::PointingHandCursor);
-    // Out of the focus chain, like the cells of the rows: otherwise the window would hand its
-    // first paid box the focus when it opens, and that row would count as being worked on.
-    // A click or a screen reader's toggle changes it.
-    setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (_onChanged) {
             _onChanged(!isChecked());
@@ -41,14 +36,6 @@ QSize PaidBox::sizeHint() const {
 
 QSize PaidBox::minimumSizeHint() const {
     return {boxSize, boxSize};
-}
-
-void PaidBox::nextCheckState() {
-    // The stored value decides what the box shows.
-}
-
-bool PaidBox::hitButton(const QPoint& pos) const {
-    return rect().contains(pos);
 }
 
 void PaidBox::paintEvent(QPaintEvent*) {
@@ -71,4 +58,5 @@ void PaidBox::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(tick);
     }
+    paintFocusRing(painter, box);
 }

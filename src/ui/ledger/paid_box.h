@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QCheckBox>
 #include <functional>
+
+#include "ui/widgets/stored_check_box.h"
 
 // The compact paid box of the ledger rows: an 18 pixel square in the mark column, filled
 // accentGreen with a navy tick when checked. It shows the stored state only: a click reports
 // the opposite state and leaves the box as it is until the reload brings the new value.
-class PaidBox : public QCheckBox {
+class PaidBox : public StoredCheckBox {
     Q_OBJECT
 
 public:
@@ -18,8 +19,6 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void nextCheckState() override;
-    bool hitButton(const QPoint& pos) const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -11,12 +11,8 @@ constexpr int boxSize = 18;
 
 }  // namespace
 
-EnabledBox::EnabledBox(QWidget* parent) : QCheckBox(parent) {
+EnabledBox::EnabledBox(QWidget* parent) : StoredCheckBox(parent) {
     setFixedSize(boxSize, boxSize);
-    setCursor(Qt::PointingHandCursor);
-    // Out of the focus chain like the row's other controls, so an opening window gives no row
-    // its focus; a click or a screen reader's toggle changes it.
-    setFocusPolicy(Qt::NoFocus);
 }
 
 QSize EnabledBox::sizeHint() const {
@@ -25,12 +21,6 @@ QSize EnabledBox::sizeHint() const {
 
 QSize EnabledBox::minimumSizeHint() const {
     return sizeHint();
-}
-
-void EnabledBox::nextCheckState() {}
-
-bool EnabledBox::hitButton(const QPoint& pos) const {
-    return rect().contains(pos);
 }
 
 void EnabledBox::paintEvent(QPaintEvent*) {
@@ -55,4 +45,5 @@ void EnabledBox::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 3, 3);
     }
+    paintFocusRing(painter, box);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QCheckBox>
+#include "ui/widgets/stored_check_box.h"
 
 // The compact check box of a misc row, 18 square: filled green with a navy tick when checked,
-// an outline in textDim when not. It shows the stored state only: a click reports the wish
-// through clicked() without turning the box itself; the reload after the write turns it.
-class EnabledBox : public QCheckBox {
+// an outline in textDim when not; the focus ring runs along its edge.
+class EnabledBox : public StoredCheckBox {
     Q_OBJECT
 
 public:
@@ -15,7 +14,5 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void nextCheckState() override;
-    bool hitButton(const QPoint& pos) const override;
     void paintEvent(QPaintEvent* event) override;
 };

@@ -212,11 +212,21 @@ void RuleDropdown::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor::fromRgba(theme::textDim), 1.4, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(centre + QPointF(-3.5, -1.5), centre + QPointF(0, 2));
     painter.drawLine(centre + QPointF(0, 2), centre + QPointF(3.5, -1.5));
-    if (hasFocus()) {
-        painter.setPen(QPen(theme::withOpacity(theme::accentGreen, 0.7), 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    if (_focusRing.isShown(*this)) {
+        paintFocusRing(painter, focusRingAlongEdge(*this));
     }
+}
+
+void RuleDropdown::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    _focusRing.focusIn(event->reason());
+    update();
+}
+
+void RuleDropdown::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    _focusRing.focusOut(event->reason());
+    update();
 }
 
 void RuleDropdown::wheelEvent(QWheelEvent* event) {

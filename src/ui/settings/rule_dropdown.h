@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "ui/controls/focus_ring.h"
+
 // The drop-down lists of a rule row: no frame and no underline, the chosen item in textPrimary
 // with an optional italic dim note after it, or a dim hint when nothing is chosen. Disabled
 // items are drawn faint and cannot be chosen. Only a choice by the user reaches `onChosen`.
@@ -33,13 +35,17 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool showsFocusRing() const { return _focusRing.isShown(*this); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // The wheel scrolls the dialog: turning it over a list must never rewrite a rule.
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     std::function<void(qint64)> _onChosen;
     QList<Item> _items;
+    FocusRing _focusRing;
 };

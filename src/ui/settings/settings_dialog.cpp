@@ -4,10 +4,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/controls/focus_home.h"
+#include "ui/controls/glyph_button.h"
 #include "ui/month_names.h"
 #include "ui/settings/buffer_section.h"
 #include "ui/settings/payment_results.h"
@@ -15,6 +16,7 @@
 #include "ui/theme.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/scroll_area_name.h"
+#include "ui/widgets/tab_order.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,19 +37,6 @@ protected:
         painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(theme::borderGrey));
     }
 };
-
-QToolButton* iconButton(const QString& glyph, const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(glyph);
-    button->setAccessibleName(name);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    QFont font = button->font();
-    font.setPointSizeF(13);
-    button->setFont(font);
-    setTextColour(button, theme::textLabel);
-    return button;
-}
 
 }  // namespace
 
@@ -72,6 +61,7 @@ SettingsDialog::SettingsDialog(AppDatabase& db, MonthData data, std::function<vo
       _bufferCents(_data.plan.bufferAmountCents) {
     setObjectName(u"settingsDialog"_s);
     setAccessibleName(u"Settings"_s);
+    new FocusHome(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -99,6 +89,8 @@ SettingsDialog::SettingsDialog(AppDatabase& db, MonthData data, std::function<vo
     _scroll = new QScrollArea(this);
     _scroll->setObjectName(u"settingsScroll"_s);
     setScrollAreaName(_scroll, u"Settings"_s);
+    // Tab goes to the controls inside, not to the scrolling frame.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setWidgetResizable(true);
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -130,14 +122,14 @@ QWidget* SettingsDialog::_buildHeader() {
     _monthLabel->setObjectName(u"settingsMonth"_s);
     layout->addWidget(_monthLabel, 0, Qt::AlignBottom);
     layout->addStretch(1);
-    _close = iconButton(QString(QChar(0x2715)), u"Close settings"_s, header);
-    _close->setObjectName(u"settingsClose"_s);
-    connect(_close, &QToolButton::clicked, this, [this] {
+    _close = new GlyphButton(QString(QChar(0x2715)), 13, [this] {
         if (_onDataChanged) {
             _onDataChanged();
         }
         Q_EMIT closeRequested();
     });
+    _close->setObjectName(u"settingsClose"_s);
+    _close->setAccessibleName(u"Close settings"_s);
     layout->addWidget(_close);
     return header;
 }
@@ -162,6 +154,7 @@ void SettingsDialog::_rebuild() {
     _results->setVisible(!_result.payments.empty());
     _results->setInputs(settings::billInfos(_result, _data.bills, _modeOverrides),
                         _expandedBillIds);
+    orderTabStops(this);
     Q_EMIT rebuilt();
 }
 

@@ -14,11 +14,11 @@
 #include "ui/settings/settings_overlay.h"
 
 class BufferSection;
+class GlyphButton;
 class MathSourcesSection;
 class PaymentResults;
 class QLabel;
 class QScrollArea;
-class QToolButton;
 class RulesEditor;
 
 // Opens the settings dialog over `context`, the screen that shows the month, for the month
@@ -45,7 +45,7 @@ public:
     const engine::MathSourceValues& sources() const { return _sources; }
 
     QLabel* monthLabel() const { return _monthLabel; }
-    QToolButton* closeButton() const { return _close; }
+    GlyphButton* closeButton() const { return _close; }
     BufferSection* bufferSection() const { return _buffer; }
     MathSourcesSection* mathSourcesSection() const { return _mathSources; }
     RulesEditor* rulesEditor() const { return _rulesEditor; }
@@ -85,7 +85,7 @@ private:
 
     QWidget* _header = nullptr;
     QLabel* _monthLabel = nullptr;
-    QToolButton* _close = nullptr;
+    GlyphButton* _close = nullptr;
     QScrollArea* _scroll = nullptr;
     QWidget* _column = nullptr;
     BufferSection* _buffer = nullptr;

@@ -48,6 +48,7 @@ ListCard::ListCard(const QString& caption, const QString& emptyText, const QStri
 
     auto* hover = new HoverBuilder(this);
     hover->showWhileActive(_add);
+    hover->letKeyboardIn();
     hover->setBuilder([blank = QPointer<QWidget>(blank)](bool active) {
         if (blank != nullptr) {
             blank->setVisible(!active);

@@ -20,10 +20,6 @@ TagButton::TagButton(std::function<void()> onTap, QWidget* parent)
           },
           parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // Out of the focus chain, like the cells of the rows: otherwise an opening window would hand
-    // the first tag its focus, and that row would count as being worked on. A click or a screen
-    // reader's press runs it.
-    setFocusPolicy(Qt::NoFocus);
 }
 
 QFont TagButton::tagFont() {
@@ -48,6 +44,7 @@ void TagButton::setLook(const Look& look) {
 void TagButton::setReactive(bool reactive) {
     _reactive = reactive;
     setCursor(reactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(reactive ? Qt::TabFocus : Qt::NoFocus);
 }
 
 QSize TagButton::sizeHint() const {
@@ -80,4 +77,6 @@ void TagButton::paintEvent(QPaintEvent*) {
     painter.setFont(_look.font);
     painter.setPen(_look.colour);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, _look.text);
+    paintFocusRing(painter, box.adjusted(-1, -1, 1, 1).intersected(focusRingAlongEdge(*this)),
+                   cornerRadius);
 }

@@ -7,7 +7,7 @@
 
 // A short text that reacts to a click: the small outlined tags of the bill and misc rows
 // ("auto", "CC", "recurring") and plain text links such as "+ bal". Border and text share one
-// colour. A tag that is not reactive shows no click cursor and ignores clicks.
+// colour. A tag that is not reactive shows no click cursor, takes no focus and ignores clicks.
 class TagButton : public TapButton {
     Q_OBJECT
 

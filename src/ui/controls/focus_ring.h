@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QRectF>
+#include <Qt>
+
+class QPainter;
+class QWidget;
+
+// Whether a control shows that it holds keyboard focus. The ring shows for focus moved by the
+// keyboard (Tab, Shift+Tab) and stays with the control while the window or a popup borrows the
+// focus and hands it back; focus given by a click, by the program, or to the first control of a
+// window on activation shows none, so a mouse user never sees a stray ring.
+class FocusRing {
+public:
+    // Call from the control's focusInEvent and focusOutEvent.
+    void focusIn(Qt::FocusReason reason);
+    void focusOut(Qt::FocusReason reason);
+    // The control took focus back from an editor the keyboard opened: the user is still on it.
+    void keepShown() { _shown = true; }
+
+    bool isShown(const QWidget& owner) const;
+
+private:
+    bool _shown = false;
+};
+
+// Paints the ring along `around`, in the theme's text colour so that it stands apart from every
+// green border, fill or outline a control draws itself.
+void paintFocusRing(QPainter& painter, const QRectF& around, qreal radius = 3.0);
+
+// The ring's place along the edge of a control that has no room around its shape.
+QRectF focusRingAlongEdge(const QWidget& control);
