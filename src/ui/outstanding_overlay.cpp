@@ -202,18 +202,10 @@ OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,
 }
 
 void OutstandingOverlay::dismiss() {
-    QWidget* focus = QApplication::focusWidget();
-    const bool focusInside = focus == this || isAncestorOf(focus);
     parentWidget()->removeEventFilter(this);
     // Focus goes back before the overlay hides: hiding a focused widget would hand focus to
     // the next control of the window, which would then show a focus ring nobody asked for.
-    if (focusInside) {
-        if (_previousFocus) {
-            _previousFocus->setFocus();
-        } else {
-            focus->clearFocus();
-        }
-    }
+    handFocusBack(*this, _previousFocus);
     hide();
     deleteLater();
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/focus_ring.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QWidget>
 
@@ -29,13 +30,26 @@ void FocusRing::focusIn(Qt::FocusReason reason) {
 }
 
 void FocusRing::focusOut(Qt::FocusReason reason) {
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    // Only a click ends the keyboard's claim: focus lent to an overlay or another window comes
+    // back with its ring.
+    if (reason == Qt::MouseFocusReason) {
         _shown = false;
     }
 }
 
 bool FocusRing::isShown(const QWidget& owner) const {
     return _shown && owner.hasFocus();
+}
+
+void handFocusBack(QWidget& overlay, QWidget* previous) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || (focus != &overlay && !overlay.isAncestorOf(focus))) {
+        return;
+    }
+    focus->clearFocus();
+    if (previous != nullptr) {
+        previous->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 void paintFocusRing(QPainter& painter, const QRectF& around, qreal radius) {

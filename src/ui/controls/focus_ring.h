@@ -7,9 +7,9 @@ class QPainter;
 class QWidget;
 
 // Whether a control shows that it holds keyboard focus. The ring shows for focus moved by the
-// keyboard (Tab, Shift+Tab) and stays with the control while the window or a popup borrows the
-// focus and hands it back; focus given by a click, by the program, or to the first control of a
-// window on activation shows none, so a mouse user never sees a stray ring.
+// keyboard (Tab, Shift+Tab) and comes back with the focus when the window or an overlay that
+// borrowed it hands it back; focus given by a click, by the program, or to the first control of
+// a window on activation shows none, so a mouse user never sees a stray ring.
 class FocusRing {
 public:
     // Call from the control's focusInEvent and focusOutEvent.
@@ -23,6 +23,11 @@ public:
 private:
     bool _shown = false;
 };
+
+// Gives the focus back from a closing overlay to the widget that held it before the overlay
+// opened, with the ring that widget showed then. Focus inside the overlay leaves it first, so an
+// editor there saves as on any other focus loss. Nothing happens when the focus is elsewhere.
+void handFocusBack(QWidget& overlay, QWidget* previous);
 
 // Paints the ring along `around`, in the theme's text colour so that it stands apart from every
 // green border, fill or outline a control draws itself.

@@ -54,6 +54,8 @@ PayPeriodBlock::PayPeriodBlock(LedgerContext context, QWidget* parent)
     auto* hover = new HoverBuilder(this);
     hover->showWhileActive(_remove);
     hover->showWhileActive(_addItem);
+    // The remove control sits in the header, before the first cell: Tab must find it shown.
+    hover->letKeyboardIn();
 }
 
 QWidget* PayPeriodBlock::_makeHeader() {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/controls/focus_ring.h"
 #include "ui/settings/settings_dialog.h"
 
 using namespace Qt::StringLiterals;
@@ -38,12 +39,9 @@ void SettingsOverlay::dismiss() {
     }
     _closing = true;
     parentWidget()->removeEventFilter(this);
-    const QWidget* focus = QApplication::focusWidget();
-    const bool focusInside = focus == this || isAncestorOf(focus);
+    // Before hiding: hiding a focused widget would hand the focus to the next control.
+    handFocusBack(*this, _previousFocus);
     hide();
-    if (focusInside && _previousFocus) {
-        _previousFocus->setFocus();
-    }
     Q_EMIT closed();
     deleteLater();
 }
