@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -215,6 +216,14 @@ void RuleDropdown::paintEvent(QPaintEvent*) {
     if (_focusRing.isShown(*this)) {
         paintFocusRing(painter, focusRingAlongEdge(*this));
     }
+}
+
+void RuleDropdown::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void RuleDropdown::focusInEvent(QFocusEvent* event) {
