@@ -142,15 +142,24 @@ TEST_F(KeyboardTest, EscapeInAnOpenRuleListClosesTheListAndLeavesTheDialogOpen) 
     press(Qt::Key_Space);
     ASSERT_TRUE(spinUntil([&] { return list->view()->isVisible(); }));
     QTest::keyClick(list->view(), Qt::Key_Escape);
-    ASSERT_TRUE(spinUntil([&] { return !list->view()->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return !list->view()->isVisible() && QApplication::activePopupWidget() == nullptr;
+    }));
     EXPECT_TRUE(overlay->isVisible());
-    EXPECT_TRUE(spinUntil([&] { return list->hasFocus(); }));
+    // The offscreen platform may activate the list's window after it has closed; a window
+    // manager gives the activation back to the window, as this does.
+    EXPECT_TRUE(spinUntil([&] {
+        if (QApplication::activeWindow() != screen.get()) {
+            QApplication::setActiveWindow(screen.get());
+        }
+        return list->hasFocus();
+    }));
     EXPECT_TRUE(list->showsFocusRing());
     EXPECT_EQ(storedRules(), rules);
 
     // The next Escape closes the dialog.
     QPointer<SettingsOverlay> open(overlay);
-    press(Qt::Key_Escape);
+    QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(spinUntil([&] { return open.isNull() || !open->isVisible(); }));
 }
 
