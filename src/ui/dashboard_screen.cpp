@@ -15,6 +15,7 @@
 #include "ui/settings/settings_dialog.h"
 #include "ui/top_bar.h"
 #include "ui/widgets/card_frame.h"
+#include "ui/widgets/focus_in_view.h"
 #include "ui/widgets/scroll_area_name.h"
 #include "ui/widgets/spinner.h"
 #include "ui/widgets/tab_order.h"
@@ -122,6 +123,7 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(column);
+    keepFocusInView(scroll);
     row->addWidget(scroll, 4);
     content->addLayout(row, 1);
     return page;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "keyboard_support.h"
 #include "ui/controls/tap_button.h"
@@ -224,6 +226,32 @@ TEST_F(KeyboardTest, TheCurrentMonthsRingRunsOutsideItsGreenBorder) {
     EXPECT_GT(qGray(edgeFocused), 180) << std::hex << edgeFocused;
     EXPECT_EQ(borderFocused, borderAtRest);
     EXPECT_GT(qGreen(borderFocused), qRed(borderFocused));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyboardTest, ShiftTabFromTheTopScrollsTheRightColumnDownToItsLastControl) {
+    for (int i = 1; i <= 24; ++i) {
+        const qint64 id = await(months.addMiscItem(planId, i));
+        MiscItemsCompanion item;
+        item.description = u"Item %1"_s.arg(i);
+        item.amountCents = 100 * i;
+        await(months.updateMiscItem(id, item));
+    }
+    start();
+    auto* column = find<QScrollArea>(u"rightColumn"_s);
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->verticalScrollBar()->value(), 0);
+    ASSERT_EQ(focused(), screen.get());
+
+    // Backwards from the resting place, round to the last control of the window shown now.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QWidget* last = named(u"Amount, Item 24"_s);
+    ASSERT_EQ(focused(), last) << focused()->accessibleName().toStdString();
+    EXPECT_GT(column->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(last->visibleRegion().boundingRect(), last->rect());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
 
     // Presses Tab until the focus is on the target; false when it never gets there.
     bool tabTo(const QWidget* target) {
-        for (int presses = 0; presses < 200 && !target->hasFocus(); ++presses) {
+        for (int presses = 0; presses < 400 && !target->hasFocus(); ++presses) {
             press(Qt::Key_Tab);
         }
         return target->hasFocus();

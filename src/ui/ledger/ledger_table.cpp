@@ -23,6 +23,7 @@
 #include "ui/ledger/ledger_style.h"
 #include "ui/ledger/pay_period_block.h"
 #include "ui/theme.h"
+#include "ui/widgets/focus_in_view.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/scroll_area_name.h"
 
@@ -51,6 +52,7 @@ public:
         content->setObjectName(u"ledgerContent"_s);
         content->setAutoFillBackground(false);
         setWidget(content);
+        keepFocusInView(this);
         viewport()->setAutoFillBackground(false);
         content->installEventFilter(this);
     }

@@ -14,6 +14,7 @@
 #include "ui/settings/payment_results.h"
 #include "ui/settings/rules_editor.h"
 #include "ui/theme.h"
+#include "ui/widgets/focus_in_view.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/scroll_area_name.h"
 #include "ui/widgets/tab_order.h"
@@ -95,6 +96,7 @@ SettingsDialog::SettingsDialog(AppDatabase& db, MonthData data, std::function<vo
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setWidget(_column);
+    keepFocusInView(_scroll);
     QPalette palette = _scroll->viewport()->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(theme::surfaceNavy));
     _scroll->viewport()->setPalette(palette);
