@@ -19,6 +19,7 @@
 #include "money/money_format.h"
 #include "ui/bills/bills_panel.h"
 #include "ui/controls/inline_edit_cell.h"
+#include "ui/controls/tab_order.h"
 #include "ui/dashboard_screen.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/ledger_table.h"
@@ -168,6 +169,22 @@ void BM_WriteAndReloadTheMonth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteAndReloadTheMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One press of Tab in that month: the controls of the whole screen in reading order, and the
+// focus moved to the next one (then back, with Shift+Tab).
+void BM_TabToTheNextControl(benchmark::State& state) {
+    LedgerTable* ledger = big->screen->findChild<LedgerTable*>();
+    ledger->block(big->paycheckId)
+        ->itemRow(big->itemId)
+        ->chargeCell()
+        ->setFocus(Qt::TabFocusReason);
+    bool forward = true;
+    for (auto _ : state) {
+        focusNextInReadingOrder(big->screen.get(), forward);
+        forward = !forward;
+    }
+}
+BENCHMARK(BM_TabToTheNextControl)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/month_totals.h"
 #include "ui/bills/bills_panel.h"
 #include "ui/controls/focus_home.h"
+#include "ui/controls/tab_order.h"
 #include "ui/ledger/ledger_table.h"
 #include "ui/luxury_card.h"
 #include "ui/misc/misc_spend_card.h"
@@ -18,7 +19,6 @@
 #include "ui/widgets/focus_in_view.h"
 #include "ui/widgets/scroll_area_name.h"
 #include "ui/widgets/spinner.h"
-#include "ui/widgets/tab_order.h"
 
 using namespace Qt::StringLiterals;
 
@@ -127,6 +127,10 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
     row->addWidget(scroll, 4);
     content->addLayout(row, 1);
     return page;
+}
+
+bool DashboardScreen::focusNextPrevChild(bool next) {
+    return focusNextInReadingOrder(window(), next) || QWidget::focusNextPrevChild(next);
 }
 
 void DashboardScreen::_openSettings() {
@@ -255,7 +259,6 @@ void DashboardScreen::_render() {
                            miscSpendCents, data.plan.id);
     _miscSpendCard->setInputs(data.miscItems, data.plan.id);
     _pages->setCurrentWidget(_contentPage);
-    orderTabStops(this);
     Q_EMIT monthShown();
 }
 

@@ -52,6 +52,11 @@ Q_SIGNALS:
     // A load of the shown month was applied to the screen.
     void monthShown();
 
+protected:
+    // Tab follows the reading order of the window: the top bar, the ledger, then the column on
+    // the right, whatever order their rows were made in.
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QWidget* _buildContent(const Clock& clock);
     // `choice` is the user's choice count when the operation began; `replacing` the month it

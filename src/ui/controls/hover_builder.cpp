@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <algorithm>
+
+#include "ui/controls/tab_order.h"
 
 HoverBuilder::HoverBuilder(QWidget* watched, std::function<void(bool active)> builder)
     : QObject(watched), _watched(watched) {
@@ -65,34 +68,23 @@ void HoverBuilder::_handFocusOn(Qt::FocusReason reason, bool cameFromInside) {
     if (!forward && reason != Qt::BacktabFocusReason) {
         return;
     }
-    const auto reachable = [](const QWidget* widget) {
-        return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled();
-    };
-    QWidget* target = nullptr;
     if (cameFromInside) {
         // Shift+Tab from the area's first control: on to what lies before the area.
-        for (QWidget* previous = _watched->previousInFocusChain(); previous != _watched;
-             previous = previous->previousInFocusChain()) {
-            if (reachable(previous) && !_holds(previous)) {
-                target = previous;
-                break;
-            }
-        }
-    } else {
-        // Shown first, so that the controls that show only while the area is active count.
-        _set(_hovered, true);
-        for (QWidget* next = _watched->nextInFocusChain(); _watched->isAncestorOf(next);
-             next = next->nextInFocusChain()) {
-            if (reachable(next)) {
-                target = next;
-                if (forward) {
-                    break;
-                }
-            }
-        }
+        focusNextInReadingOrder(_watched->window(), forward);
+        return;
     }
-    if (target != nullptr) {
-        target->setFocus(reason);
+    // Shown first, so that the controls that show only while the area is active count.
+    _set(_hovered, true);
+    QList<QWidget*> inside = tabStopsInReadingOrder(_watched);
+    inside.removeOne(_watched.data());
+    if (!forward) {
+        std::reverse(inside.begin(), inside.end());
+    }
+    for (QWidget* control : std::as_const(inside)) {
+        if (control->isVisible() && control->isEnabled()) {
+            control->setFocus(reason);
+            return;
+        }
     }
 }
 

@@ -17,7 +17,6 @@
 #include "ui/widgets/focus_in_view.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/scroll_area_name.h"
-#include "ui/widgets/tab_order.h"
 
 using namespace Qt::StringLiterals;
 
@@ -156,7 +155,6 @@ void SettingsDialog::_rebuild() {
     _results->setVisible(!_result.payments.empty());
     _results->setInputs(settings::billInfos(_result, _data.bills, _modeOverrides),
                         _expandedBillIds);
-    orderTabStops(this);
     Q_EMIT rebuilt();
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/controls/focus_ring.h"
+#include "ui/controls/tab_order.h"
 #include "ui/settings/settings_dialog.h"
 
 using namespace Qt::StringLiterals;
@@ -85,19 +86,7 @@ bool SettingsOverlay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool SettingsOverlay::focusNextPrevChild(bool next) {
-    // Tab goes round the dialog's controls and never reaches the screen behind the barrier.
-    QWidget* start = QApplication::focusWidget();
-    if (start == nullptr || !isAncestorOf(start)) {
-        start = this;
-    }
-    QWidget* candidate = start;
-    do {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) &&
-            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (candidate != start && candidate != nullptr);
-    return false;
+    // Tab goes round the dialog's controls in reading order and never reaches the screen behind
+    // the barrier.
+    return focusNextInReadingOrder(_dialog, next);
 }
