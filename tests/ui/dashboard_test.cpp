@@ -280,8 +280,8 @@ TEST_F(DashboardTest, TheOverlayClosingWithNowhereToGiveFocusBackLeavesNoFocusRi
     start();
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    // An activated window hands focus to its first control when its content is already there,
-    // which depends on how fast the month loaded; start from nothing focused either way.
+    // An activated window rests its focus on the screen itself; start from nothing focused, so
+    // that the overlay has nowhere to give the focus back to.
     if (QWidget* focused = QApplication::focusWidget()) {
         focused->clearFocus();
     }

@@ -9,6 +9,7 @@
 #include "ui/controls/tap_button.h"
 #include "ui/outstanding_overlay.h"
 #include "ui/settings/rule_dropdown.h"
+#include "ui/settings/settings_dialog.h"
 #include "ui/settings/settings_overlay.h"
 #include "ui/widgets/confirm_dialog.h"
 
@@ -161,6 +162,43 @@ TEST_F(KeyboardTest, EscapeInAnOpenRuleListClosesTheListAndLeavesTheDialogOpen) 
     QPointer<SettingsOverlay> open(overlay);
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(spinUntil([&] { return open.isNull() || !open->isVisible(); }));
+}
+
+TEST_F(KeyboardTest, TabGoesRoundTheSettingsDialogInReadingOrderAndStaysInIt) {
+    seedMonth();
+    await(settingsDao.addPaymentRule(PaymentRulesCompanion::insert(planId, rent, 0, 0, 0)));
+    start();
+    ASSERT_TRUE(tabTo(named(u"Settings"_s)));
+    press(Qt::Key_Return);
+    SettingsOverlay* overlay = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        overlay = screen->findChild<SettingsOverlay*>();
+        return overlay != nullptr && overlay->isVisible() &&
+               overlay->dialog()->findChild<RuleDropdown*>() != nullptr;
+    }));
+
+    QStringList visited;
+    QList<QWidget*> seen;
+    for (int presses = 0; presses < 100; ++presses) {
+        press(Qt::Key_Tab);
+        QWidget* now = focused();
+        ASSERT_NE(now, nullptr);
+        if (seen.contains(now)) {
+            break;
+        }
+        EXPECT_TRUE(overlay->dialog()->isAncestorOf(now)) << now->accessibleName().toStdString();
+        seen.append(now);
+        visited.append(now->accessibleName().section(u" ("_s, 0, 0));
+    }
+    const QStringList landmarks{u"Close settings"_s, u"Buffer amount"_s, u"Bill, rule 1"_s,
+                                u"Source, rule 1"_s, u"Type, rule 1"_s};
+    qsizetype previous = -1;
+    for (const QString& landmark : landmarks) {
+        const qsizetype at = visited.indexOf(landmark);
+        EXPECT_GT(at, previous) << landmark.toStdString() << " in "
+                                << visited.join(u" | "_s).toStdString();
+        previous = std::max(previous, at);
+    }
 }
 
 }  // namespace
