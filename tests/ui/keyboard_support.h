@@ -33,14 +33,18 @@ protected:
         await(months.updateMiscItem(books, book));
     }
 
-    // The control a screen reader knows by that name; null when there is none.
+    // The control a screen reader knows by that name; null when there is none. An area that Tab
+    // passes through on its way to its control may carry the control's name: the innermost
+    // widget of that name is the control.
     QWidget* named(const QString& name) {
+        QWidget* found = nullptr;
         for (QWidget* widget : screen->findChildren<QWidget*>()) {
-            if (widget->accessibleName() == name) {
-                return widget;
+            if (widget->accessibleName() == name &&
+                (found == nullptr || found->isAncestorOf(widget))) {
+                found = widget;
             }
         }
-        return nullptr;
+        return found;
     }
 
     static QWidget* focused() { return QApplication::focusWidget(); }

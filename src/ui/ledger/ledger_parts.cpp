@@ -53,6 +53,8 @@ void SectionDivider::paintEvent(QPaintEvent*) {
 HoverAddStrip::HoverAddStrip(const QString& label, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), _button(new AddRowButton(label, std::move(onTap), this)) {
     setMinimumHeight(restingStripHeight);
+    // Tab enters the strip on its way to the control.
+    setAccessibleName(label);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_button);

@@ -146,6 +146,8 @@ void PayPeriodBlock::_showPaycheck(const PaycheckShown& shown) {
     if (before == nullptr || before->sequence != paycheck.sequence) {
         const QString label = engine::paycheckLabel(paycheck.sequence);
         const QString name = u"pay period %1"_s.arg(paycheck.sequence);
+        // The block itself is where Tab enters it.
+        setAccessibleName(u"Pay period %1"_s.arg(paycheck.sequence));
         _remove->setAccessibleName(u"Remove "_s + name);
         _addItem->setAccessibleName(u"Add item to "_s + name);
         _date->setAccessibleName(ledger::fieldName(u"Date"_s, label));

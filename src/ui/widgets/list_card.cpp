@@ -21,6 +21,8 @@ constexpr int blankStripHeight = 4;
 ListCard::ListCard(const QString& caption, const QString& emptyText, const QString& addLabel,
                    std::function<void()> onAdd, QWidget* parent)
     : QWidget(parent) {
+    // Tab enters the card on its way to its rows and its add control.
+    setAccessibleName(caption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
