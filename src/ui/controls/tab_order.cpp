@@ -46,11 +46,11 @@ void collectWidget(QWidget* widget, QList<QWidget*>& stops) {
     }
 }
 
-bool canTakeFocusNow(const QWidget* widget) {
+}  // namespace
+
+bool canTakeTabFocusNow(const QWidget* widget) {
     return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
 }
-
-}  // namespace
 
 QList<QWidget*> tabStopsInReadingOrder(QWidget* root) {
     QList<QWidget*> stops;
@@ -69,7 +69,7 @@ bool focusNextInReadingOrder(QWidget* root, bool next) {
     qsizetype index = current >= 0 ? current : (next ? count - 1 : 0);
     for (qsizetype tried = 0; tried < count; ++tried) {
         index = (index + step) % count;
-        if (index != current && canTakeFocusNow(stops[index])) {
+        if (index != current && canTakeTabFocusNow(stops[index])) {
             stops[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

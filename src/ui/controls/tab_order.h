@@ -12,6 +12,9 @@ class QWidget;
 // made in: the screens make their rows as the data arrives.
 QList<QWidget*> tabStopsInReadingOrder(QWidget* root);
 
+// Whether Tab may put the focus on `widget` now: it is shown, enabled and takes Tab focus.
+bool canTakeTabFocusNow(const QWidget* widget);
+
 // Moves the focus to the next (or previous) control under `root` in reading order that can take
 // it now, round from the end to the start, with the Tab (or Shift+Tab) reason. From a widget
 // that is no Tab stop, such as the screen itself, it starts at the first (or last) control.

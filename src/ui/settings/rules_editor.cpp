@@ -7,7 +7,6 @@
 
 #include "ui/controls/add_row_button.h"
 #include "ui/settings/rule_edits.h"
-#include "ui/settings/rule_row.h"
 #include "ui/theme.h"
 #include "ui/widgets/labels.h"
 
@@ -59,9 +58,10 @@ RulesEditor::RulesEditor(SettingsDao settingsDao, qint64 monthPlanId, QWidget* p
     _header = new RuleHeader(this);
     _header->setObjectName(u"ruleHeader"_s);
     body()->addWidget(_header);
-    _rowsLayout = new QVBoxLayout;
-    _rowsLayout->setSpacing(0);
-    body()->addLayout(_rowsLayout);
+    auto* rowsLayout = new QVBoxLayout;
+    rowsLayout->setSpacing(0);
+    body()->addLayout(rowsLayout);
+    _rows = KeyedRows<RuleRow>(rowsLayout);
 }
 
 void RulesEditor::setInputs(const QList<PaymentRule>& rules, const QList<BillDefinition>& bills) {
@@ -71,36 +71,14 @@ void RulesEditor::setInputs(const QList<PaymentRule>& rules, const QList<BillDef
     _header->setVisible(!rules.isEmpty());
 
     // Rows are kept by rule id, so an edit in progress survives the redraw its own write causes.
-    QHash<qint64, RuleRow*> kept;
-    for (qsizetype i = 0; i < rules.size(); ++i) {
-        const PaymentRule& rule = rules[i];
-        RuleRow* row = _rows.take(rule.id);
-        if (row == nullptr) {
-            row = new RuleRow(_settingsDao, this);
-        }
-        row->setInputs(i, rule, rules, _eligible);
-        kept.insert(rule.id, row);
-        if (_rowsLayout->indexOf(row) != i) {
-            _rowsLayout->removeWidget(row);
-            _rowsLayout->insertWidget(static_cast<int>(i), row);
-        }
-        row->show();
+    QList<qint64> ids;
+    ids.reserve(rules.size());
+    for (const PaymentRule& rule : rules) {
+        ids.append(rule.id);
     }
-    for (RuleRow* vanished : std::as_const(_rows)) {
-        _rowsLayout->removeWidget(vanished);
-        vanished->hide();
-        // Later: its own remove button may be what asked for this.
-        vanished->deleteLater();
-    }
-    _rows = kept;
-}
-
-QList<RuleRow*> RulesEditor::rows() const {
-    QList<RuleRow*> result;
-    for (const PaymentRule& rule : _rules) {
-        result.append(_rows.value(rule.id));
-    }
-    return result;
+    _rows.reconcile(
+        ids, [this](qint64) { return new RuleRow(_settingsDao, this); },
+        [&](RuleRow& row, qsizetype i) { row.setInputs(i, rules[i], rules, _eligible); });
 }
 
 void RulesEditor::_addRule() {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 
 #include "database/records.h"
 #include "database/settings_dao.h"
+#include "ui/settings/rule_row.h"
 #include "ui/settings/settings_card.h"
+#include "ui/widgets/keyed_rows.h"
 
 class AddRowButton;
 class QLabel;
-class RuleRow;
 
 // "PAYMENT RULES": the month's rules in the order the solver runs them, one row each, with
 // "Add Rule". It keeps no rule state: every list from the dialog's rule watch redraws it, and
@@ -23,9 +23,9 @@ public:
     void setInputs(const QList<PaymentRule>& rules, const QList<BillDefinition>& bills);
 
     AddRowButton* addButton() const { return _add; }
-    RuleRow* row(qint64 ruleId) const { return _rows.value(ruleId); }
+    RuleRow* row(qint64 ruleId) const { return _rows.row(ruleId); }
     // The rows in list order.
-    QList<RuleRow*> rows() const;
+    const QList<RuleRow*>& rows() const { return _rows.rows(); }
 
 private:
     void _addRule();
@@ -38,6 +38,5 @@ private:
     AddRowButton* _add = nullptr;
     QLabel* _empty = nullptr;
     QWidget* _header = nullptr;
-    QVBoxLayout* _rowsLayout = nullptr;
-    QHash<qint64, RuleRow*> _rows;
+    KeyedRows<RuleRow> _rows{nullptr};
 };

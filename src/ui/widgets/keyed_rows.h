@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "ui/controls/keyboard_place.h"
+
 // The rows of a list part, kept by row id. A row widget lives as long as its row exists, so an
 // edit in progress and keyboard focus survive every reload; only the rows of vanished ids go.
 template <typename Row>
@@ -36,6 +38,7 @@ public:
             ordered.append(row);
         }
         const QList<Row*> vanished = _rows.values();
+        const QList<Row*> before = _ordered;
         _rows = kept;
         if (ordered != _ordered) {
             for (Row* row : std::as_const(ordered)) {
@@ -52,6 +55,11 @@ public:
             update(*kept.value(ids[i]), i);
         }
         for (Row* row : vanished) {
+            if (holdsFocus(*row)) {
+                keepKeyboardPlace(*row, rowTakingPlace(before, row, [&](Row* other) {
+                    return ordered.contains(other);
+                }));
+            }
             // Deleted, not hidden first: hiding would hand the focus of an editor inside on to
             // the next control and make the editor save on its way out. A row deleted with the
             // focus just takes it along, quietly. Later, because the row may be the one whose
