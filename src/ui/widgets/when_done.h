@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QMetaObject>
+#include <QPointer>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+namespace when_done_detail {
+
+struct IgnoreFailure {
+    void operator()() const {}
+};
+
+template <typename OnFailure>
+void fail(OnFailure& onFailure, const std::exception& error) {
+    if constexpr (std::is_invocable_v<OnFailure&, const std::exception&>) {
+        onFailure(error);
+    } else {
+        onFailure();
+    }
+}
+
+// Hands the finished job's result to onValue, or its failure to onFailure.
+template <typename T, typename OnValue, typename OnFailure>
+void deliver(const QFuture<T>& done, OnValue& onValue, OnFailure& onFailure) {
+    try {
+        if constexpr (std::is_void_v<T>) {
+            done.waitForFinished();  // rethrows the job's failure
+        } else {
+            std::optional<T> value(done.result());
+            onValue(std::move(*value));
+            return;
+        }
+    } catch (const std::exception& error) {
+        fail(onFailure, error);
+        return;
+    } catch (...) {
+        fail(onFailure, std::runtime_error("unknown failure"));
+        return;
+    }
+    if constexpr (std::is_void_v<T>) {
+        onValue();
+    }
+}
+
+}  // namespace when_done_detail
+
+// Runs onValue with the result of a database job, or onFailure with its failure, on the UI
+// thread once the job has finished, and only while `receiver` still exists. Qt 6.4's own
+// continuations with a context object assert when that object is gone before the job ends (a
+// row removed or a screen closed with a write on its way), so the hand-over is done here.
+template <typename T, typename OnValue, typename OnFailure = when_done_detail::IgnoreFailure>
+void whenDone(QFuture<T> job, const QObject* receiver, OnValue onValue, OnFailure onFailure = {}) {
+    const QPointer<const QObject> guard(receiver);
+    job.then(QtFuture::Launch::Sync, [guard, onValue, onFailure](QFuture<T> done) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, done, onValue, onFailure]() mutable {
+                if (guard) {
+                    when_done_detail::deliver(done, onValue, onFailure);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
