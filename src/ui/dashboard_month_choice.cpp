@@ -8,6 +8,7 @@
 #include "engine/month_cloner.h"
 #include "ui/dashboard_screen.h"
 #include "ui/month_navigation.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,14 +28,14 @@ void DashboardScreen::_initCurrentMonth(quint64 choice, std::optional<qint64> re
     }
     // The load proves that the saved month still exists, and its data are the first shown; a
     // file another program holds says nothing about that.
-    _monthDao.loadMonthData(savedId)
-        .then(this,
-              [this, savedId, choice, replacing](const MonthData& data) {
-                  if (_mayChoose(choice, replacing)) {
-                      _showMonth(savedId, data);
-                  }
-              })
-        .onFailed(this, [this, choice, replacing](const std::exception& error) {
+    whenDone(
+        _monthDao.loadMonthData(savedId), this,
+        [this, savedId, choice, replacing](const MonthData& data) {
+            if (_mayChoose(choice, replacing)) {
+                _showMonth(savedId, data);
+            }
+        },
+        [this, choice, replacing](const std::exception& error) {
             if (failureCause(error) == FailureCause::locked) {
                 _showFailure(error);
             } else if (_mayChoose(choice, replacing)) {
@@ -44,15 +45,15 @@ void DashboardScreen::_initCurrentMonth(quint64 choice, std::optional<qint64> re
 }
 
 void DashboardScreen::_useTodaysMonth(quint64 choice, std::optional<qint64> replacing) {
-    _monthDao.getOrCreateCurrentMonth()
-        .then(this,
-              [this, choice, replacing](const MonthPlan& plan) {
-                  if (_mayChoose(choice, replacing)) {
-                      _showMonth(plan.id);
-                      _saveSelectedMonth(plan.id);
-                  }
-              })
-        .onFailed(this, [this](const std::exception& error) { _showFailure(error); });
+    whenDone(
+        _monthDao.getOrCreateCurrentMonth(), this,
+        [this, choice, replacing](const MonthPlan& plan) {
+            if (_mayChoose(choice, replacing)) {
+                _showMonth(plan.id);
+                _saveSelectedMonth(plan.id);
+            }
+        },
+        [this](const std::exception& error) { _showFailure(error); });
 }
 
 bool DashboardScreen::_mayChoose(quint64 choice, std::optional<qint64> replacing) const {
@@ -70,26 +71,25 @@ void DashboardScreen::cloneToNextMonth(const MonthListEntry& source) {
     const CalendarMonth next = monthAfter(source);
     // A failed step leaves the month on screen, which still exists, and reloads it.
     const auto stay = [this] { refresh(); };
-    _monthDao.getMonth(next.year, next.month)
-        .then(this,
-              [this, source, next, choice, stay](const std::optional<MonthPlan>& existing) {
-                  if (existing) {
-                      if (choice == _choiceCount) {
-                          _showMonth(existing->id);
-                      }
-                      return;
-                  }
-                  cloneMonth(_db, source.id, next.month, next.year)
-                      .then(this,
-                            [this, choice](qint64 newId) {
-                                if (choice == _choiceCount) {
-                                    _showMonth(newId);
-                                    _saveSelectedMonth(newId);
-                                }
-                            })
-                      .onFailed(this, stay);
-              })
-        .onFailed(this, stay);
+    const auto cloneUnlessItExists = [this, source, next, choice,
+                                      stay](const std::optional<MonthPlan>& existing) {
+        if (existing) {
+            if (choice == _choiceCount) {
+                _showMonth(existing->id);
+            }
+            return;
+        }
+        whenDone(
+            cloneMonth(_db, source.id, next.month, next.year), this,
+            [this, choice](qint64 newId) {
+                if (choice == _choiceCount) {
+                    _showMonth(newId);
+                    _saveSelectedMonth(newId);
+                }
+            },
+            stay);
+    };
+    whenDone(_monthDao.getMonth(next.year, next.month), this, cloneUnlessItExists, stay);
 }
 
 void DashboardScreen::deleteMonth(qint64 monthPlanId) {
@@ -97,10 +97,10 @@ void DashboardScreen::deleteMonth(qint64 monthPlanId) {
     const std::optional<qint64> next = monthToShowAfterDeleting(_months, monthPlanId);
     // A failed delete leaves the month whole (one transaction): the screen stays where it is
     // and shows again what the file holds.
-    _monthDao.deleteMonth(monthPlanId)
-        .then(this,
-              [this, monthPlanId, next, choice] { _leaveDeletedMonth(monthPlanId, next, choice); })
-        .onFailed(this, [this] { refresh(); });
+    whenDone(
+        _monthDao.deleteMonth(monthPlanId), this,
+        [this, monthPlanId, next, choice] { _leaveDeletedMonth(monthPlanId, next, choice); },
+        [this] { refresh(); });
 }
 
 void DashboardScreen::_leaveDeletedMonth(qint64 deletedId, std::optional<qint64> next,

@@ -1,5 +1,6 @@
 #include "ui/dashboard_screen.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -19,6 +20,7 @@
 #include "ui/widgets/focus_in_view.h"
 #include "ui/widgets/scroll_area_name.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +75,15 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
     _monthDao.watchAllMonths(this,
                              [this](const QList<MonthListEntry>& months) { _onMonths(months); });
     _initCurrentMonth(_choiceCount, std::nullopt);
+}
+
+DashboardScreen::~DashboardScreen() {
+    // An open cell saves when it loses the focus, and a save calls back into this screen: let
+    // that happen while the screen is still whole, not while its widgets are being torn down.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused != nullptr && isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
 }
 
 QWidget* DashboardScreen::_buildContent(const Clock& clock) {
@@ -209,32 +220,31 @@ void DashboardScreen::_startLoad() {
     const quint64 number = ++_loadNumber;
     _loadInFlight = true;
     _reloadWanted = false;
-    _monthDao.loadMonthData(*_currentMonthId)
-        .then(this,
-              [this, number](const MonthData& data) {
-                  if (number != _loadNumber) {
-                      return;
-                  }
-                  _loadInFlight = false;
-                  _data = data;
-                  _render();
-                  // Requests that arrived while this load was on its way may need newer data:
-                  // one more load serves them all.
-                  if (_reloadWanted) {
-                      _startLoad();
-                  }
-              })
-        .onFailed(this, [this, number](const std::exception& error) {
-            if (number != _loadNumber) {
-                return;
-            }
-            _loadInFlight = false;
-            // A month that never loaded would leave the spinner turning forever.
-            _showFailure(error);
-            if (_reloadWanted) {
-                _startLoad();
-            }
-        });
+    const auto show = [this, number](const MonthData& data) {
+        if (number != _loadNumber) {
+            return;
+        }
+        _loadInFlight = false;
+        _data = data;
+        _render();
+        // Requests that arrived while this load was on its way may need newer data: one more
+        // load serves them all.
+        if (_reloadWanted) {
+            _startLoad();
+        }
+    };
+    whenDone(_monthDao.loadMonthData(*_currentMonthId), this, show,
+             [this, number](const std::exception& error) {
+                 if (number != _loadNumber) {
+                     return;
+                 }
+                 _loadInFlight = false;
+                 // A month that never loaded would leave the spinner turning forever.
+                 _showFailure(error);
+                 if (_reloadWanted) {
+                     _startLoad();
+                 }
+             });
 }
 
 void DashboardScreen::_render() {

@@ -30,6 +30,7 @@ class DashboardScreen : public QWidget {
 public:
     DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock = systemClock(),
                     QWidget* parent = nullptr);
+    ~DashboardScreen() override;
 
     std::optional<qint64> currentMonthId() const { return _currentMonthId; }
     // The month on screen, once its first load has arrived.

@@ -12,6 +12,7 @@
 #include "ui/widgets/card_header.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/progress_track.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -118,7 +119,6 @@ void LuxuryCard::setInputs(qint64 budgetCents, qint64 eatingOutCents, qint64 mis
 void LuxuryCard::_saveEatingOut(qint64 cents) {
     MonthPlansCompanion change;
     change.eatingOutBudgetCents = cents;
-    _monthDao.updateMonthPlan(_monthPlanId, change).then(this, [this](qint64) {
-        _onDataChanged();
-    });
+    whenDone(_monthDao.updateMonthPlan(_monthPlanId, change), this,
+             [this](qint64) { _onDataChanged(); });
 }

@@ -14,6 +14,7 @@
 #include "ui/theme.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -102,9 +103,8 @@ QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
         auto onTap = [monthDao, billId, type, onTypeChanged, context] {
             BillDefinitionsCompanion change;
             change.balanceType = std::optional<qint64>(balanceTypeCode(type));
-            monthDao.updateBill(billId, change).then(context, [onTypeChanged](qint64) {
-                onTypeChanged();
-            });
+            whenDone(monthDao.updateBill(billId, change), context,
+                     [onTypeChanged](qint64) { onTypeChanged(); });
         };
         layout->addWidget(new TypeChip(type, current == type, onTap, row), 0, Qt::AlignVCenter);
     }

@@ -18,6 +18,7 @@
 #include "ui/theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/when_done.h"
 #include "ui/year_arrow.h"
 
 using namespace Qt::StringLiterals;
@@ -254,7 +255,7 @@ void TopBar::_showOutstandingOverlay() {
 void TopBar::_saveBuffer(qint64 monthPlanId, qint64 cents) {
     MonthPlansCompanion change;
     change.bufferAmountCents = std::max<qint64>(cents, 0);
-    _monthDao.updateMonthPlan(monthPlanId, change).then(this, [this](qint64) {
+    whenDone(_monthDao.updateMonthPlan(monthPlanId, change), this, [this](qint64) {
         if (_actions.onDataChanged) {
             _actions.onDataChanged();
         }

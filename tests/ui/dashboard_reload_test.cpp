@@ -155,6 +155,18 @@ TEST_F(DashboardReloadTest, AnOpenBufferCellSavesToTheMonthItWasOpenedOn) {
     }
 }
 
+// The save of a cell still open when the screen goes calls back into the screen; it must find
+// the screen whole (the sanitizer build sees a call into a half-destroyed one).
+TEST_F(DashboardReloadTest, ACellStillOpenWhenTheScreenGoesIsSaved) {
+    const qint64 shown = createPlan(2026, 3);
+    start();
+    auto* cell = find<InlineEditCell>(u"bufferAmount"_s);
+    ASSERT_TRUE(type(cell, u"456"_s));
+    screen.reset();
+    EXPECT_TRUE(spinUntil(
+        [&] { return await(months.loadMonthData(shown)).plan.bufferAmountCents == 45600; }));
+}
+
 TEST_F(DashboardReloadTest, AFailedCloneStaysOnTheShownMonthAndReloadsIt) {
     const qint64 december = createPlan(2026, 12);
     prefs.setValue(u"selectedMonthId"_s, december);

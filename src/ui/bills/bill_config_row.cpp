@@ -12,6 +12,7 @@
 #include "ui/controls/remove_button.h"
 #include "ui/theme.h"
 #include "ui/widgets/tag_button.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -269,7 +270,7 @@ void BillConfigRow::_buildEditableBalance(bool hovered) {
 
 void BillConfigRow::_write(const BillDefinitionsCompanion& change) {
     // A failed write ends here: the dashboard keeps what it shows.
-    _monthDao.updateBill(_billId, change).then(this, [this](qint64) { _onDataChanged(); });
+    whenDone(_monthDao.updateBill(_billId, change), this, [this](qint64) { _onDataChanged(); });
 }
 
 void BillConfigRow::_cyclePriority() {

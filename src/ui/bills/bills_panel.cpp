@@ -8,6 +8,7 @@
 #include "ui/theme.h"
 #include "ui/widgets/card_header.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,12 +67,12 @@ void BillsPanel::_addBill() {
     BillDefinitionsCompanion change = BillDefinitionsCompanion::insert(
         _monthPlanId, u"New bill"_s, /*dueDay=*/1, /*defaultAmountCents=*/0, _billCount);
     change.isOutside = true;
-    _monthDao.addBill(change).then(this, [this](qint64 id) {
+    whenDone(_monthDao.addBill(change), this, [this](qint64 id) {
         _newBillId = id;
         _onDataChanged();
     });
 }
 
 void BillsPanel::_deleteBill(qint64 billId) {
-    _monthDao.deleteBill(billId).then(this, [this](qint64) { _onDataChanged(); });
+    whenDone(_monthDao.deleteBill(billId), this, [this](qint64) { _onDataChanged(); });
 }

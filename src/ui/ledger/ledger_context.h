@@ -10,6 +10,7 @@
 
 #include "database/month_dao.h"
 #include "engine/balance_calculator.h"
+#include "ui/widgets/when_done.h"
 
 // What every part of the ledger writes through: the month's data access, and the dashboard's
 // reload that follows each finished write.
@@ -27,7 +28,7 @@ struct LedgerContext {
         if (owner.isNull()) {
             return;
         }
-        write.then(owner.get(), [refresh = onDataChanged](auto&&...) {
+        whenDone(std::move(write), owner.get(), [refresh = onDataChanged](auto&&...) {
             if (refresh) {
                 refresh();
             }

@@ -26,6 +26,7 @@
 #include "ui/widgets/focus_in_view.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/scroll_area_name.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -338,14 +339,14 @@ void LedgerTable::_addPayout(qint64 position) {
         return;
     }
     const qint64 count = position == 0 ? data.importantPayouts.size() : data.notablePayouts.size();
-    _context.monthDao.addPayout(data.plan.id, first.startOfDay(), position, count)
-        .then(this, [this](qint64 payoutId) {
-            _newPayoutId = payoutId;
-            _redraw();
-            if (_context.onDataChanged) {
-                _context.onDataChanged();
-            }
-        });
+    whenDone(_context.monthDao.addPayout(data.plan.id, first.startOfDay(), position, count), this,
+             [this](qint64 payoutId) {
+                 _newPayoutId = payoutId;
+                 _redraw();
+                 if (_context.onDataChanged) {
+                     _context.onDataChanged();
+                 }
+             });
 }
 
 void LedgerTable::_addPaycheck(const MonthData& data) {
@@ -353,8 +354,9 @@ void LedgerTable::_addPaycheck(const MonthData& data) {
     if (!first.isValid()) {
         return;
     }
-    _context.monthDao.addPaycheck(data.plan.id, first.startOfDay(), data.paychecks.size() + 1)
-        .then(this, [this](qint64 paycheckId) {
+    whenDone(
+        _context.monthDao.addPaycheck(data.plan.id, first.startOfDay(), data.paychecks.size() + 1),
+        this, [this](qint64 paycheckId) {
             _newPaycheckId = paycheckId;
             _redraw();
             if (_context.onDataChanged) {

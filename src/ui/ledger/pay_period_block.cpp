@@ -21,6 +21,7 @@
 #include "ui/ledger/ledger_style.h"
 #include "ui/theme.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -174,8 +175,9 @@ void PayPeriodBlock::_addItemNow() {
     }
     const qint64 sortOrder = _period.items.size();
     const LedgerContext context = _context;
-    _context.monthDao.addPayPeriodItem(_period.paycheck.id, _period.paycheck.date, sortOrder)
-        .then(_context.owner.get(), [context](qint64 itemId) {
+    whenDone(
+        _context.monthDao.addPayPeriodItem(_period.paycheck.id, _period.paycheck.date, sortOrder),
+        _context.owner.get(), [context](qint64 itemId) {
             if (context.onItemAdded) {
                 context.onItemAdded(itemId);
             }

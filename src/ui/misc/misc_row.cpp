@@ -9,6 +9,7 @@
 #include "ui/misc/enabled_box.h"
 #include "ui/theme.h"
 #include "ui/widgets/tag_button.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -187,5 +188,5 @@ void MiscRow::_showActive(bool active) {
 
 void MiscRow::_write(const MiscItemsCompanion& change) {
     // A failed write ends here: the card keeps what it shows.
-    _monthDao.updateMiscItem(_itemId, change).then(this, [this](qint64) { _onDataChanged(); });
+    whenDone(_monthDao.updateMiscItem(_itemId, change), this, [this](qint64) { _onDataChanged(); });
 }

@@ -9,6 +9,7 @@
 #include "ui/theme.h"
 #include "ui/widgets/card_header.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,12 +64,12 @@ void MiscSpendCard::_clearNewItem() {
 }
 
 void MiscSpendCard::_addItem() {
-    _monthDao.addMiscItem(_monthPlanId, _itemCount).then(this, [this](qint64 id) {
+    whenDone(_monthDao.addMiscItem(_monthPlanId, _itemCount), this, [this](qint64 id) {
         _newItemId = id;
         _onDataChanged();
     });
 }
 
 void MiscSpendCard::_deleteItem(qint64 itemId) {
-    _monthDao.deleteMiscItem(itemId).then(this, [this](qint64) { _onDataChanged(); });
+    whenDone(_monthDao.deleteMiscItem(itemId), this, [this](qint64) { _onDataChanged(); });
 }

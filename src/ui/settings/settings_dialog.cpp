@@ -17,6 +17,7 @@
 #include "ui/widgets/focus_in_view.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/scroll_area_name.h"
+#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 
@@ -177,14 +178,14 @@ void SettingsDialog::_toggleExpanded(qint64 billId) {
 
 void SettingsDialog::_toggleMode(qint64 billId, qint64 shownMode) {
     const qint64 mode = shownMode == 1 ? 0 : 1;
-    _monthDao.updateBill(billId, BillDefinitionsCompanion{.paymentMode = mode})
-        .then(this, [this, billId, mode](qint64) {
-            _modeOverrides.insert(billId, mode);
-            _rebuild();
-            if (_onDataChanged) {
-                _onDataChanged();
-            }
-        });
+    whenDone(_monthDao.updateBill(billId, BillDefinitionsCompanion{.paymentMode = mode}), this,
+             [this, billId, mode](qint64) {
+                 _modeOverrides.insert(billId, mode);
+                 _rebuild();
+                 if (_onDataChanged) {
+                     _onDataChanged();
+                 }
+             });
 }
 
 int SettingsDialog::naturalHeight() const {

@@ -27,7 +27,7 @@ void fail(OnFailure& onFailure, const std::exception& error) {
 
 // Hands the finished job's result to onValue, or its failure to onFailure.
 template <typename T, typename OnValue, typename OnFailure>
-void deliver(const QFuture<T>& done, OnValue& onValue, OnFailure& onFailure) {
+void deliver(QFuture<T>& done, OnValue& onValue, OnFailure& onFailure) {
     try {
         if constexpr (std::is_void_v<T>) {
             done.waitForFinished();  // rethrows the job's failure
