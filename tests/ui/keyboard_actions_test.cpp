@@ -178,27 +178,14 @@ TEST_F(KeyboardTest, TabGoesRoundTheSettingsDialogInReadingOrderAndStaysInIt) {
     }));
 
     QStringList visited;
-    QList<QWidget*> seen;
-    for (int presses = 0; presses < 100; ++presses) {
-        press(Qt::Key_Tab);
-        QWidget* now = focused();
-        ASSERT_NE(now, nullptr);
-        if (seen.contains(now)) {
-            break;
-        }
-        EXPECT_TRUE(overlay->dialog()->isAncestorOf(now)) << now->accessibleName().toStdString();
-        seen.append(now);
-        visited.append(now->accessibleName().section(u" ("_s, 0, 0));
+    for (QWidget* control : tabRound(100)) {
+        EXPECT_TRUE(overlay->dialog()->isAncestorOf(control))
+            << control->accessibleName().toStdString();
+        visited.append(control->accessibleName().section(u" ("_s, 0, 0));
     }
     const QStringList landmarks{u"Close settings"_s, u"Buffer amount"_s, u"Bill, rule 1"_s,
                                 u"Source, rule 1"_s, u"Type, rule 1"_s};
-    qsizetype previous = -1;
-    for (const QString& landmark : landmarks) {
-        const qsizetype at = visited.indexOf(landmark);
-        EXPECT_GT(at, previous) << landmark.toStdString() << " in "
-                                << visited.join(u" | "_s).toStdString();
-        previous = std::max(previous, at);
-    }
+    expectInOrder(visited, landmarks);
 }
 
 }  // namespace

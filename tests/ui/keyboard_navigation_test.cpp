@@ -21,18 +21,12 @@ TEST_F(KeyboardTest, TabWalksTheTopBarThenTheLedgerThenTheRightColumnInReadingOr
     ASSERT_EQ(focused(), screen.get());
 
     QStringList visited;
-    QList<QWidget*> seen;
-    for (int presses = 0; presses < 300; ++presses) {
-        press(Qt::Key_Tab);
-        QWidget* now = focused();
-        ASSERT_NE(now, nullptr);
-        if (seen.contains(now)) {
-            break;  // round the chain once
-        }
-        seen.append(now);
-        visited.append(now->accessibleName());
-        // Hidden controls are skipped, never focused.
-        EXPECT_TRUE(now->isVisible()) << now->accessibleName().toStdString();
+    // Hidden controls are skipped, never focused.
+    const auto shown = [](QWidget* control) {
+        EXPECT_TRUE(control->isVisible()) << control->accessibleName().toStdString();
+    };
+    for (QWidget* control : tabRound(300, shown)) {
+        visited.append(control->accessibleName());
     }
 
     // Controls in the order a reader meets them, from the top bar down the ledger and then down
@@ -72,13 +66,7 @@ TEST_F(KeyboardTest, TabWalksTheTopBarThenTheLedgerThenTheRightColumnInReadingOr
         u"Amount, Books"_s,
         u"Add misc item"_s,
     };
-    qsizetype previous = -1;
-    for (const QString& landmark : landmarks) {
-        const qsizetype at = visited.indexOf(landmark);
-        EXPECT_GT(at, previous) << landmark.toStdString() << " in "
-                                << visited.join(u" | "_s).toStdString();
-        previous = std::max(previous, at);
-    }
+    expectInOrder(visited, landmarks);
 }
 
 TEST_F(KeyboardTest, ShiftTabWalksBackThroughControlsThatShowOnlyWhileTheirAreaIsActive) {

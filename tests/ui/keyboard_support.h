@@ -4,7 +4,11 @@
 // resting place of the focus.
 
 #include <QApplication>
+#include <QList>
+#include <QStringList>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 
 #include "ledger_test_support.h"
 #include "support/test_support.h"
@@ -60,5 +64,35 @@ protected:
             press(Qt::Key_Tab);
         }
         return target->hasFocus();
+    }
+
+    // Presses Tab until the focus comes back to a control it has been on, and says which
+    // controls it met once round, in order. The check sees each control as it takes the focus.
+    QList<QWidget*> tabRound(int maxPresses, const std::function<void(QWidget*)>& check = {}) {
+        QList<QWidget*> seen;
+        for (int presses = 0; presses < maxPresses; ++presses) {
+            press(Qt::Key_Tab);
+            QWidget* now = focused();
+            EXPECT_NE(now, nullptr);
+            if (now == nullptr || seen.contains(now)) {
+                break;
+            }
+            if (check) {
+                check(now);
+            }
+            seen.append(now);
+        }
+        return seen;
+    }
+
+    // Expects the landmarks among the visited names, in this order.
+    static void expectInOrder(const QStringList& visited, const QStringList& landmarks) {
+        qsizetype previous = -1;
+        for (const QString& landmark : landmarks) {
+            const qsizetype at = visited.indexOf(landmark);
+            EXPECT_GT(at, previous) << landmark.toStdString() << " in "
+                                    << visited.join(QStringLiteral(" | ")).toStdString();
+            previous = std::max(previous, at);
+        }
     }
 };
