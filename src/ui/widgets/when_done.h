@@ -5,7 +5,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <exception>
-#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -29,13 +28,7 @@ void fail(OnFailure& onFailure, const std::exception& error) {
 template <typename T, typename OnValue, typename OnFailure>
 void deliver(QFuture<T>& done, OnValue& onValue, OnFailure& onFailure) {
     try {
-        if constexpr (std::is_void_v<T>) {
-            done.waitForFinished();  // rethrows the job's failure
-        } else {
-            std::optional<T> value(done.result());
-            onValue(std::move(*value));
-            return;
-        }
+        done.waitForFinished();  // rethrows the job's failure
     } catch (const std::exception& error) {
         fail(onFailure, error);
         return;
@@ -45,6 +38,8 @@ void deliver(QFuture<T>& done, OnValue& onValue, OnFailure& onFailure) {
     }
     if constexpr (std::is_void_v<T>) {
         onValue();
+    } else {
+        onValue(done.result());
     }
 }
 
