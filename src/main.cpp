@@ -8,10 +8,10 @@
 #include "app/command_line.h"
 #include "app/single_instance.h"
 #include "database/app_database.h"
-#include "ui/dashboard_screen.h"
-#include "ui/main_window.h"
-#include "ui/preferences.h"
-#include "ui/theme.h"
+#include "ui/common/theme.h"
+#include "ui/dashboard/dashboard_screen.h"
+#include "ui/window/main_window.h"
+#include "ui/window/preferences.h"
 
 using namespace Qt::StringLiterals;
 

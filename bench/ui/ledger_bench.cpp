@@ -17,13 +17,13 @@
 #include "database/tables.h"
 #include "money/amount_text.h"
 #include "money/money_format.h"
-#include "ui/bills/bills_panel.h"
-#include "ui/controls/inline_edit_cell.h"
-#include "ui/controls/tab_order.h"
-#include "ui/dashboard_screen.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/tab_order.h"
+#include "ui/dashboard/dashboard_screen.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/ledger_table.h"
 #include "ui/ledger/pay_period_block.h"
+#include "ui/right_column/bills/bills_panel.h"
 
 using namespace Qt::StringLiterals;
 

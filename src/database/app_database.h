@@ -1,97 +1,21 @@
 #pragma once
 
 #include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Transaction.h>
 
 #include <QFuture>
 #include <QObject>
-#include <QPromise>
 #include <QString>
 #include <QStringList>
 #include <chrono>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <type_traits>
 
 #include "database/database_error.h"
+#include "database/job.h"
+#include "database/watch_registry.h"
 
 namespace database_detail {
-
-// Turns a failure of a job into what its future reports: SQLite's own exceptions become
-// DatabaseError, everything else passes unchanged.
-std::exception_ptr failureFrom(std::exception_ptr error);
-
-// One queued unit of work. The worker calls exactly one of execute() or fail(); neither throws.
-class Job {
-public:
-    virtual ~Job() = default;
-    // Runs the job; returns its failure, or null when it succeeded.
-    virtual std::exception_ptr execute(SQLite::Database& db) = 0;
-    virtual void fail(std::exception_ptr error) = 0;
-    // A job run as one transaction is a write, whatever its statements turned out to be.
-    virtual bool isTransaction() const = 0;
-};
-
-template <typename T, typename Fn>
-class TypedJob final : public Job {
-public:
-    TypedJob(Fn fn, bool inTransaction) : _fn(std::move(fn)), _inTransaction(inTransaction) {
-        // Started at once, so that waiting on the future waits for the job.
-        _promise.start();
-    }
-
-    QFuture<T> future() const { return _promise.future(); }
-
-    std::exception_ptr execute(SQLite::Database& db) override {
-        std::exception_ptr failure;
-        try {
-            if constexpr (std::is_void_v<T>) {
-                _body(db);
-            } else {
-                _promise.addResult(_body(db));
-            }
-        } catch (...) {
-            failure = failureFrom(std::current_exception());
-            _promise.setException(failure);
-        }
-        _promise.finish();
-        return failure;
-    }
-
-    void fail(std::exception_ptr error) override {
-        _promise.setException(failureFrom(error));
-        _promise.finish();
-    }
-
-    bool isTransaction() const override { return _inTransaction; }
-
-private:
-    T _body(SQLite::Database& db) {
-        if (!_inTransaction) {
-            return _fn(db);
-        }
-        // Rolled back by the destructor when the job throws before commit().
-        SQLite::Transaction transaction(db);
-        if constexpr (std::is_void_v<T>) {
-            _fn(db);
-            transaction.commit();
-        } else {
-            T result = _fn(db);
-            transaction.commit();
-            return result;
-        }
-    }
-
-    Fn _fn;
-    bool _inTransaction;
-    QPromise<T> _promise;
-};
-
-// A watched query, type-erased: runs the query on the worker and returns the delivery to make
-// on the subscriber's thread.
-using WatchEvaluator = std::function<std::function<void()>(SQLite::Database&)>;
 
 class Worker;
 

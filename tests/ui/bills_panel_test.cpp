@@ -1,16 +1,16 @@
-#include "ui/bills/bills_panel.h"
+#include "ui/right_column/bills/bills_panel.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QPointer>
 
 #include "right_column_fixture.h"
-#include "ui/bills/bill_config_row.h"
-#include "ui/bills/priority_cycler.h"
-#include "ui/controls/add_row_button.h"
-#include "ui/controls/remove_button.h"
-#include "ui/theme.h"
-#include "ui/widgets/tag_button.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/tag_button.h"
+#include "ui/common/theme.h"
+#include "ui/right_column/bills/bill_config_row.h"
+#include "ui/right_column/bills/priority_cycler.h"
 
 using namespace Qt::StringLiterals;
 

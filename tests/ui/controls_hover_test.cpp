@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "ui/controls/add_row_button.h"
-#include "ui/controls/focus_home.h"
-#include "ui/controls/hover_builder.h"
-#include "ui/controls/inline_edit_cell.h"
-#include "ui/controls/remove_button.h"
-#include "ui/theme.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/focus_home.h"
+#include "ui/common/hover_builder.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "ui/controls/inline_edit_cell.h"
-#include "ui/theme.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;
 

@@ -22,8 +22,8 @@
 #include "database/month_dao.h"
 #include "database/settings_dao.h"
 #include "support/test_support.h"
-#include "ui/controls/inline_edit_cell.h"
-#include "ui/dashboard_screen.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/dashboard/dashboard_screen.h"
 
 class DashboardFixture : public ::testing::Test {
 protected:

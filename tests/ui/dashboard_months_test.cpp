@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "dashboard_fixture.h"
-#include "ui/year_arrow.h"
+#include "ui/top_bar/year_arrow.h"
 
 using namespace Qt::StringLiterals;
 

@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "dashboard_fixture.h"
-#include "ui/buffer_chip.h"
-#include "ui/controls/inline_edit_cell.h"
-#include "ui/controls/tap_button.h"
-#include "ui/outstanding_overlay.h"
-#include "ui/theme.h"
-#include "ui/widgets/elided_label.h"
+#include "ui/common/elided_label.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/tap_button.h"
+#include "ui/common/theme.h"
+#include "ui/top_bar/buffer_chip.h"
+#include "ui/top_bar/outstanding_overlay.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,10 +5,10 @@
 #include <QScrollBar>
 
 #include "keyboard_support.h"
-#include "ui/controls/tap_button.h"
+#include "ui/common/tap_button.h"
+#include "ui/common/theme.h"
 #include "ui/ledger/paid_box.h"
-#include "ui/month_square.h"
-#include "ui/theme.h"
+#include "ui/top_bar/month_square.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,15 +4,15 @@
 #include <QScrollBar>
 
 #include "ledger_test_support.h"
-#include "ui/controls/add_row_button.h"
-#include "ui/controls/remove_button.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/theme.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/ledger_parts.h"
 #include "ui/ledger/noted_description.h"
 #include "ui/ledger/paid_box.h"
 #include "ui/ledger/pay_period_block.h"
-#include "ui/theme.h"
 
 using namespace Qt::StringLiterals;
 

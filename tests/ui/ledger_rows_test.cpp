@@ -2,7 +2,8 @@
 
 #include "database/settings_dao.h"
 #include "ledger_test_support.h"
-#include "ui/controls/remove_button.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/theme.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/grid_row.h"
@@ -10,7 +11,6 @@
 #include "ui/ledger/noted_description.h"
 #include "ui/ledger/paid_box.h"
 #include "ui/ledger/pay_period_block.h"
-#include "ui/theme.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,9 +11,9 @@
 #include "database/app_database.h"
 #include "database/database_test_support.h"
 #include "support/test_support.h"
-#include "ui/controls/inline_edit_cell.h"
-#include "ui/dashboard_screen.h"
-#include "ui/main_window.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/dashboard/dashboard_screen.h"
+#include "ui/window/main_window.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "ui/preferences.h"
+#include "ui/window/preferences.h"
 
 #include <gtest/gtest.h>
 

@@ -7,19 +7,19 @@
 
 #include "dashboard_base_fixture.h"
 #include "engine/rule_solver.h"
-#include "ui/controls/tap_button.h"
+#include "ui/common/tap_button.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/ledger_table.h"
 #include "ui/ledger/pay_period_block.h"
-#include "ui/misc/misc_row.h"
-#include "ui/misc/misc_spend_card.h"
-#include "ui/outstanding_overlay.h"
+#include "ui/right_column/spending/misc_row.h"
+#include "ui/right_column/spending/misc_spend_card.h"
 #include "ui/settings/bill_result_row.h"
 #include "ui/settings/payment_results.h"
 #include "ui/settings/rules_editor.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/settings_overlay.h"
+#include "ui/top_bar/outstanding_overlay.h"
 
 using namespace Qt::StringLiterals;
 

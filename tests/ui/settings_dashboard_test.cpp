@@ -1,11 +1,11 @@
 #include "settings_fixture.h"
-#include "ui/controls/add_row_button.h"
-#include "ui/controls/remove_button.h"
-#include "ui/controls/tap_button.h"
-#include "ui/dashboard_screen.h"
-#include "ui/main_window.h"
-#include "ui/message_bar.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/tap_button.h"
+#include "ui/dashboard/dashboard_screen.h"
 #include "ui/settings/payment_results.h"
+#include "ui/window/main_window.h"
+#include "ui/window/message_bar.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 
 #include "settings_fixture.h"
-#include "ui/controls/glyph_button.h"
+#include "ui/common/glyph_button.h"
+#include "ui/common/theme.h"
 #include "ui/settings/buffer_section.h"
 #include "ui/settings/payment_results.h"
-#include "ui/theme.h"
 
 using namespace Qt::StringLiterals;
 using engine::MathSource;

@@ -1,7 +1,7 @@
 #include "settings_fixture.h"
-#include "ui/controls/tap_button.h"
+#include "ui/common/tap_button.h"
+#include "ui/common/theme.h"
 #include "ui/settings/payment_results.h"
-#include "ui/theme.h"
 
 using namespace Qt::StringLiterals;
 

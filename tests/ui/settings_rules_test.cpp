@@ -1,9 +1,9 @@
 #include <QWheelEvent>
 
 #include "settings_fixture.h"
-#include "ui/controls/add_row_button.h"
-#include "ui/controls/remove_button.h"
-#include "ui/controls/tap_button.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/tap_button.h"
 
 using namespace Qt::StringLiterals;
 

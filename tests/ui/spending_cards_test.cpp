@@ -2,14 +2,14 @@
 #include <QLabel>
 
 #include "right_column_fixture.h"
-#include "ui/controls/add_row_button.h"
-#include "ui/controls/remove_button.h"
-#include "ui/misc/enabled_box.h"
-#include "ui/misc/misc_row.h"
-#include "ui/misc/misc_spend_card.h"
-#include "ui/theme.h"
-#include "ui/widgets/progress_track.h"
-#include "ui/widgets/tag_button.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/progress_track.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/tag_button.h"
+#include "ui/common/theme.h"
+#include "ui/right_column/spending/enabled_box.h"
+#include "ui/right_column/spending/misc_row.h"
+#include "ui/right_column/spending/misc_spend_card.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,16 +7,16 @@
 #include "database/companions.h"
 #include "money/amount_text.h"
 #include "money/money_format.h"
-#include "ui/controls/inline_edit_cell.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/labels.h"
+#include "ui/common/month_names.h"
+#include "ui/common/theme.h"
 #include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_dates.h"
 #include "ui/ledger/ledger_parts.h"
 #include "ui/ledger/ledger_style.h"
 #include "ui/ledger/noted_description.h"
 #include "ui/ledger/paid_box.h"
-#include "ui/month_names.h"
-#include "ui/theme.h"
-#include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
 

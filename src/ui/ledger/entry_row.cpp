@@ -4,16 +4,16 @@
 
 #include "money/amount_text.h"
 #include "money/money_format.h"
-#include "ui/controls/hover_builder.h"
-#include "ui/controls/inline_edit_cell.h"
-#include "ui/controls/remove_button.h"
+#include "ui/common/hover_builder.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/theme.h"
 #include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_dates.h"
 #include "ui/ledger/ledger_parts.h"
 #include "ui/ledger/ledger_style.h"
 #include "ui/ledger/noted_description.h"
 #include "ui/ledger/paid_box.h"
-#include "ui/theme.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "ui/common/theme.h"
 #include "ui/ledger/ledger_style.h"
-#include "ui/theme.h"
 
 namespace {
 

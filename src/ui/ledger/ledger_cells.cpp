@@ -2,8 +2,8 @@
 
 #include "money/amount_text.h"
 #include "money/money_format.h"
+#include "ui/common/theme.h"
 #include "ui/ledger/ledger_style.h"
-#include "ui/theme.h"
 
 using namespace Qt::StringLiterals;
 

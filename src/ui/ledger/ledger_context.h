@@ -10,7 +10,7 @@
 
 #include "database/month_dao.h"
 #include "engine/balance_calculator.h"
-#include "ui/widgets/when_done.h"
+#include "ui/common/when_done.h"
 
 // What every part of the ledger writes through: the month's data access, and the dashboard's
 // reload that follows each finished write.

@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
-#include "ui/controls/add_row_button.h"
-#include "ui/controls/hover_builder.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/hover_builder.h"
+#include "ui/common/labels.h"
+#include "ui/common/theme.h"
 #include "ui/ledger/ledger_style.h"
-#include "ui/theme.h"
-#include "ui/widgets/labels.h"
 
 namespace {
 

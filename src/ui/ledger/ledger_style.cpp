@@ -1,6 +1,6 @@
 #include "ui/ledger/ledger_style.h"
 
-#include "ui/theme.h"
+#include "ui/common/theme.h"
 
 namespace ledger {
 

@@ -10,8 +10,13 @@
 #include "database/companions.h"
 #include "money/amount_text.h"
 #include "money/money_format.h"
-#include "ui/controls/add_row_button.h"
-#include "ui/controls/inline_edit_cell.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/focus_in_view.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/labels.h"
+#include "ui/common/scroll_area_name.h"
+#include "ui/common/theme.h"
+#include "ui/common/when_done.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_actions.h"
 #include "ui/ledger/entry_row.h"
@@ -22,11 +27,6 @@
 #include "ui/ledger/ledger_parts.h"
 #include "ui/ledger/ledger_style.h"
 #include "ui/ledger/pay_period_block.h"
-#include "ui/theme.h"
-#include "ui/widgets/focus_in_view.h"
-#include "ui/widgets/labels.h"
-#include "ui/widgets/scroll_area_name.h"
-#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 

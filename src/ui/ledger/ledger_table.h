@@ -6,8 +6,8 @@
 
 #include "database/month_dao.h"
 #include "engine/month_assembler.h"
+#include "ui/common/keyed_rows.h"
 #include "ui/ledger/ledger_context.h"
-#include "ui/widgets/keyed_rows.h"
 
 class BillRow;
 class EntryRow;

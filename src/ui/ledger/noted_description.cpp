@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "ui/controls/hover_builder.h"
+#include "ui/common/hover_builder.h"
 #include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_style.h"
 

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/common/theme.h"
 #include "ui/ledger/ledger_style.h"
-#include "ui/theme.h"
 
 using namespace Qt::StringLiterals;
 

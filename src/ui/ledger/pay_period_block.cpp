@@ -7,10 +7,13 @@
 
 #include "database/companions.h"
 #include "engine/month_assembler.h"
-#include "ui/controls/add_row_button.h"
-#include "ui/controls/hover_builder.h"
-#include "ui/controls/inline_edit_cell.h"
-#include "ui/controls/remove_button.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/hover_builder.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/labels.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/theme.h"
+#include "ui/common/when_done.h"
 #include "ui/ledger/entry_actions.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/grid_row.h"
@@ -19,9 +22,6 @@
 #include "ui/ledger/ledger_order.h"
 #include "ui/ledger/ledger_parts.h"
 #include "ui/ledger/ledger_style.h"
-#include "ui/theme.h"
-#include "ui/widgets/labels.h"
-#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 

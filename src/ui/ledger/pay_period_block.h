@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "database/month_data.h"
+#include "ui/common/keyed_rows.h"
 #include "ui/ledger/ledger_context.h"
-#include "ui/widgets/keyed_rows.h"
 
 class AddRowButton;
 class EntryRow;

@@ -6,11 +6,11 @@
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
-#include "ui/bills/due_day.h"
-#include "ui/controls/tap_button.h"
+#include "ui/common/labels.h"
+#include "ui/common/tap_button.h"
+#include "ui/common/theme.h"
+#include "ui/right_column/bills/due_day.h"
 #include "ui/settings/rule_texts.h"
-#include "ui/theme.h"
-#include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
-#include "ui/controls/inline_edit_cell.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/labels.h"
+#include "ui/common/theme.h"
 #include "ui/settings/rule_texts.h"
-#include "ui/theme.h"
-#include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/bills/rule_payment.h"
-#include "ui/theme.h"
-#include "ui/widgets/labels.h"
+#include "ui/common/labels.h"
+#include "ui/common/theme.h"
+#include "ui/right_column/bills/rule_payment.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
-#include "ui/theme.h"
+#include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,15 +6,15 @@
 #include <QVBoxLayout>
 
 #include "money/amount_text.h"
-#include "ui/controls/hover_builder.h"
-#include "ui/controls/inline_edit_cell.h"
-#include "ui/controls/remove_button.h"
-#include "ui/controls/tap_button.h"
+#include "ui/common/hover_builder.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/labels.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/tap_button.h"
+#include "ui/common/theme.h"
 #include "ui/settings/rule_dropdown.h"
 #include "ui/settings/rule_edits.h"
 #include "ui/settings/rule_texts.h"
-#include "ui/theme.h"
-#include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
 using engine::MathSource;

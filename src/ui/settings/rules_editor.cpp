@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/controls/add_row_button.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/labels.h"
+#include "ui/common/theme.h"
 #include "ui/settings/rule_edits.h"
-#include "ui/theme.h"
-#include "ui/widgets/labels.h"
 
 using namespace Qt::StringLiterals;
 

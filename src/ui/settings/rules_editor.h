@@ -4,9 +4,9 @@
 
 #include "database/records.h"
 #include "database/settings_dao.h"
+#include "ui/common/keyed_rows.h"
 #include "ui/settings/rule_row.h"
 #include "ui/settings/settings_card.h"
-#include "ui/widgets/keyed_rows.h"
 
 class AddRowButton;
 class QLabel;

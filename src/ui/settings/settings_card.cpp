@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/theme.h"
-#include "ui/widgets/labels.h"
+#include "ui/common/labels.h"
+#include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;
 

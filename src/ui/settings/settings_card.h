@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ui/widgets/card_frame.h"
+#include "ui/common/card_frame.h"
 
 class QHBoxLayout;
 class QVBoxLayout;

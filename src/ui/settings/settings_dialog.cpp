@@ -7,17 +7,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/controls/focus_home.h"
-#include "ui/controls/glyph_button.h"
-#include "ui/month_names.h"
+#include "ui/common/focus_home.h"
+#include "ui/common/focus_in_view.h"
+#include "ui/common/glyph_button.h"
+#include "ui/common/labels.h"
+#include "ui/common/month_names.h"
+#include "ui/common/scroll_area_name.h"
+#include "ui/common/theme.h"
+#include "ui/common/when_done.h"
 #include "ui/settings/buffer_section.h"
 #include "ui/settings/payment_results.h"
 #include "ui/settings/rules_editor.h"
-#include "ui/theme.h"
-#include "ui/widgets/focus_in_view.h"
-#include "ui/widgets/labels.h"
-#include "ui/widgets/scroll_area_name.h"
-#include "ui/widgets/when_done.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,0 +1,38 @@
+#include "database/file_opener.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "database/database_error.h"
+#include "database/schema.h"
+
+namespace database_detail {
+
+std::unique_ptr<SQLite::Database> openBudgetFile(const QString& filePath,
+                                                 std::chrono::milliseconds busyTimeout) {
+    if (filePath.isEmpty()) {
+        throw DatabaseError("no application data folder is available for the database");
+    }
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        throw DatabaseError(
+            "cannot create the database folder " + QDir::toNativeSeparators(folder).toStdString(),
+            SQLITE_CANTOPEN, SQLITE_CANTOPEN);
+    }
+    std::unique_ptr<SQLite::Database> db;
+    try {
+        db = std::make_unique<SQLite::Database>(filePath.toUtf8().constData(),
+                                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    } catch (const SQLite::Exception& error) {
+        throw DatabaseError(
+            std::string(error.what()) + ": " + QDir::toNativeSeparators(filePath).toStdString(),
+            error.getErrorCode(), error.getExtendedErrorCode());
+    }
+    db->setBusyTimeout(static_cast<int>(busyTimeout.count()));
+    schema::prepare(*db);
+    return db;
+}
+
+}  // namespace database_detail

@@ -1,0 +1,175 @@
+#include "database/worker.h"
+
+#include "database/companions.h"
+#include "database/file_opener.h"
+
+using namespace Qt::StringLiterals;
+
+namespace database_detail {
+
+namespace {
+
+// A change set refused by its own check before any statement ran: a write all the same.
+bool isRefusedChangeSet(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const InvalidDataError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+FailureCause causeOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return failureCause(error);
+    } catch (...) {
+        return FailureCause::other;
+    }
+}
+
+QString reasonOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return u"unknown failure"_s;
+    }
+}
+
+}  // namespace
+
+// A watch's first evaluation. When the file cannot be opened it waits for the next opening that
+// succeeds, so a watch started while another program held the file still delivers.
+class Worker::WatchStart final : public Job {
+public:
+    WatchStart(Worker& worker, std::shared_ptr<WatchState> state)
+        : _worker(worker), _state(std::move(state)) {}
+
+    std::exception_ptr execute(SQLite::Database& db) override {
+        _worker._registry->deliver(_state, db, true);
+        return nullptr;
+    }
+    void fail(std::exception_ptr) override { _worker._unstartedWatches.push_back(_state); }
+    bool isTransaction() const override { return false; }
+
+private:
+    Worker& _worker;
+    std::shared_ptr<WatchState> _state;
+};
+
+Worker::Worker(QString filePath, std::chrono::milliseconds busyTimeout,
+               WriteFailureReport reportWriteFailure)
+    : _filePath(std::move(filePath)),
+      _busyTimeout(busyTimeout),
+      _reportWriteFailure(std::move(reportWriteFailure)) {
+    _thread.reset(QThread::create([this] { _loop(); }));
+    _thread->setObjectName(u"tally-nest database"_s);
+    _thread->start();
+}
+
+Worker::~Worker() {
+    stop();
+}
+
+void Worker::enqueue(std::unique_ptr<Job> job) {
+    {
+        std::lock_guard lock(_mutex);
+        _jobs.push_back(std::move(job));
+    }
+    _wake.notify_one();
+}
+
+void Worker::startWatch(std::shared_ptr<WatchState> state) {
+    enqueue(std::make_unique<WatchStart>(*this, std::move(state)));
+}
+
+void Worker::stop() {
+    {
+        std::lock_guard lock(_mutex);
+        if (_stopping) {
+            return;
+        }
+        _stopping = true;
+    }
+    _wake.notify_one();
+    _thread->wait();
+}
+
+void Worker::_loop() {
+    for (;;) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            if (_jobs.empty()) {
+                break;
+            }
+            job = std::move(_jobs.front());
+            _jobs.pop_front();
+        }
+        _runOne(*job);
+        _forgetLockFailureWhenIdle();
+    }
+    _db.reset();
+}
+
+void Worker::_runOne(Job& job) {
+    if (!_db && !_openError) {
+        _open();
+    }
+    if (_openError) {
+        job.fail(_openError);
+        return;
+    }
+    _changes.beginJob();
+    const std::exception_ptr failure = job.execute(*_db);
+    _changes.settleAfterJob();
+    _notifyWatches();
+    if (failure && (job.isTransaction() || _changes.jobWrites() || isRefusedChangeSet(failure))) {
+        _reportWriteFailure(causeOf(failure), reasonOf(failure));
+    }
+}
+
+// A lock is another program's, and passes: its failure fails the jobs that were already waiting,
+// and once the queue has run dry the next job tries to open the file again.
+void Worker::_forgetLockFailureWhenIdle() {
+    if (!_openFailedOnLock) {
+        return;
+    }
+    std::lock_guard lock(_mutex);
+    if (_jobs.empty()) {
+        _openError = nullptr;
+        _openFailedOnLock = false;
+    }
+}
+
+void Worker::_open() {
+    try {
+        std::unique_ptr<SQLite::Database> db = openBudgetFile(_filePath, _busyTimeout);
+        _changes.install(db->getHandle());
+        _db = std::move(db);
+    } catch (...) {
+        _openError = failureFrom(std::current_exception());
+        _openFailedOnLock = causeOf(_openError) == FailureCause::locked;
+        return;
+    }
+    for (const auto& state : std::exchange(_unstartedWatches, {})) {
+        _registry->deliver(state, *_db, true);
+    }
+}
+
+void Worker::_notifyWatches() {
+    const QSet<QString> changed = _changes.takeCommitted();
+    if (changed.isEmpty()) {
+        return;
+    }
+    for (const auto& state : _registry->watching(changed)) {
+        _registry->deliver(state, *_db, false);
+    }
+}
+
+}  // namespace database_detail

@@ -1,0 +1,218 @@
+// The cell's editing: opening the editor by a click or from the keyboard, saving, cancelling,
+// and where the focus goes when an edit ends. The display and the configuration are in
+// inline_edit_cell.cpp.
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "ui/common/inline_edit_cell.h"
+
+namespace {
+
+bool isEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool opensEditor(const QKeyEvent& key) {
+    return (isEnterKey(key.key()) || key.key() == Qt::Key_F2) && !key.isAutoRepeat() &&
+           (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
+void InlineEditCell::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (_editing) {
+        // The outline around a refused editor: a click there resumes the edit.
+        _editor->setFocus(Qt::MouseFocusReason);
+    } else {
+        _startEditing(false);
+    }
+}
+
+void InlineEditCell::keyPressEvent(QKeyEvent* event) {
+    if (!_editing && opensEditor(*event)) {
+        event->accept();
+        _startEditing(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool InlineEditCell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _editor) {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride: {
+                // Keep window shortcuts (a dialog's Escape, a default button) away from keys
+                // the editor answers itself.
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (_editing && (key->key() == Qt::Key_Escape || isEnterKey(key->key()))) {
+                    event->accept();
+                    return true;
+                }
+                break;
+            }
+            case QEvent::KeyPress: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && _editing) {
+                    _endByKey([this] { _cancel(); });
+                    return true;
+                }
+                if (isEnterKey(key->key()) && _editing) {
+                    _endByKey([this] { _save(); });
+                    return true;
+                }
+                break;
+            }
+            case QEvent::FocusIn:
+                update();
+                break;
+            case QEvent::FocusOut: {
+                update();
+                // The editor's own context menu keeps focus in the editor; every other loss,
+                // the window going to the background included, saves.
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                if (_editing && reason != Qt::PopupFocusReason) {
+                    _save();
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+    // While editing, a press anywhere else in this window ends the edit, even on something that
+    // takes no focus (a background, a label): that is a focus loss like any other.
+    if (_editing && (event->type() == QEvent::MouseButtonPress ||
+                     event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* target = qobject_cast<QWidget*>(watched);
+        if (target != nullptr && _editor->hasFocus() && target->window() == window() &&
+            !_isOwnWidget(target)) {
+            _editor->clearFocus();
+        }
+    }
+    return false;
+}
+
+void InlineEditCell::_startEditing(bool byKeyboard) {
+    _hasError = false;
+    _openEditor();
+    _openedByKeyboard = byKeyboard;
+}
+
+void InlineEditCell::_endByKey(const std::function<void()>& end) {
+    _endingByKey = true;
+    end();
+    _endingByKey = false;
+}
+
+void InlineEditCell::_openEditor() {
+    _editor->setText(_config.editText);
+    _editor->selectAll();
+    _saveOpenedWith = _config.onSave;
+    _openedByKeyboard = false;
+    _setEditing(true);
+    _requestEditorFocus();
+}
+
+void InlineEditCell::_save() {
+    if (!_editing) {
+        return;
+    }
+    const QString text = _editor->text().trimmed();
+    if (_config.validator && _config.validator(text).has_value()) {
+        _hasError = true;
+        update();
+        return;
+    }
+    _hasError = false;
+    _leaveEditor();
+    // The action the edit was opened with: a configuration handed over since then (the screen
+    // moved on to other data) does not redirect the text. Taken out first, as the callback may
+    // hand this cell a new configuration.
+    const SaveCallback onSave = std::exchange(_saveOpenedWith, {});
+    if (onSave) {
+        onSave(text);
+    }
+}
+
+void InlineEditCell::_cancel() {
+    if (!_editing) {
+        return;
+    }
+    _hasError = false;
+    _leaveEditor();
+}
+
+void InlineEditCell::_leaveEditor() {
+    _editing = false;
+    if (_endingByKey && _openedByKeyboard && isVisible()) {
+        // The keyboard user stays on the cell, with its ring.
+        setFocus(Qt::OtherFocusReason);
+        _focusRing.keepShown();
+    } else {
+        // Focus goes nowhere rather than to the next widget in the tab chain, which is what
+        // hiding a focused widget would do; the focus loss that follows finds the cell no
+        // longer editing.
+        _editor->clearFocus();
+    }
+    _openedByKeyboard = false;
+    _setEditing(false);
+}
+
+void InlineEditCell::_setEditing(bool editing) {
+    _editing = editing;
+    if (editing) {
+        _editor->setAccessibleName(accessibleName());
+        _layoutEditor();
+        _editor->show();
+        qApp->installEventFilter(this);
+        unsetCursor();
+        // Shift+Tab from the editor goes on to the control before the cell, not to its display.
+        setFocusPolicy(Qt::ClickFocus);
+    } else {
+        _focusPending = false;
+        _editor->hide();
+        qApp->removeEventFilter(this);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    update();
+    Q_EMIT editingChanged(editing);
+}
+
+void InlineEditCell::_requestEditorFocus() {
+    _focusPending = true;
+    // After this turn of the event loop, so that the editor is laid out and shown; the timer
+    // dies with the cell.
+    QTimer::singleShot(0, this, [this] { _focusEditorIfPending(); });
+}
+
+void InlineEditCell::_focusEditorIfPending() {
+    if (!_focusPending) {
+        return;
+    }
+    if (!_editing) {
+        _focusPending = false;
+        return;
+    }
+    if (!isVisible()) {
+        return;  // showEvent tries again
+    }
+    _focusPending = false;
+    _editor->setFocus(Qt::OtherFocusReason);
+}
+
+bool InlineEditCell::_isOwnWidget(const QWidget* widget) const {
+    return widget == this || isAncestorOf(widget);
+}

@@ -1,0 +1,141 @@
+#include "ui/common/tap_button.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Presents a TapButton to assistive technology as a push button that can be pressed.
+class TapButtonAccessible : public QAccessibleWidget {
+public:
+    explicit TapButtonAccessible(TapButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override {
+        if (actionName == pressAction()) {
+            static_cast<TapButton*>(widget())->tap();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+};
+
+QAccessibleInterface* tapButtonAccessibleFactory(const QString&, QObject* object) {
+    if (auto* button = qobject_cast<TapButton*>(object)) {
+        return new TapButtonAccessible(button);
+    }
+    return nullptr;
+}
+
+void installAccessibleFactoryOnce() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&tapButtonAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+}  // namespace
+
+TapButton::TapButton(std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), _onTap(std::move(onTap)) {
+    installAccessibleFactoryOnce();
+    setCursor(Qt::PointingHandCursor);
+    // Tab reaches it, a click does not take focus away from an editor elsewhere.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TapButton::setOnTap(std::function<void()> onTap) {
+    _onTap = std::move(onTap);
+}
+
+void TapButton::tap() {
+    Q_EMIT tapped();
+    // A copy, so that the action may replace itself.
+    const auto onTap = _onTap;
+    if (onTap) {
+        onTap();
+    }
+}
+
+void TapButton::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    _hovered = true;
+    update();
+}
+
+void TapButton::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    _hovered = false;
+    update();
+}
+
+void TapButton::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    _hovered = false;
+    _pressed = false;
+}
+
+void TapButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    _pressed = true;
+    event->accept();
+}
+
+void TapButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const bool wasPressed = _pressed;
+    _pressed = false;
+    if (wasPressed && rect().contains(event->position().toPoint())) {
+        tap();
+    }
+}
+
+void TapButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        event->accept();
+        tap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TapButton::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    _focusRing.focusIn(event->reason());
+    update();
+}
+
+void TapButton::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    _focusRing.focusOut(event->reason());
+    update();
+}
+
+void TapButton::paintFocusRing(QPainter& painter) const {
+    paintFocusRing(painter, focusRingAlongEdge(*this), 3);
+}
+
+void TapButton::paintFocusRing(QPainter& painter, const QRectF& around, qreal radius) const {
+    if (showsFocusRing()) {
+        ::paintFocusRing(painter, around, radius);
+    }
+}

@@ -1,0 +1,50 @@
+#include "ui/common/theme.h"
+
+using namespace Qt::StringLiterals;
+
+namespace theme {
+
+QColor withOpacity(QRgb colour, double opacity) {
+    QColor result = QColor::fromRgba(colour);
+    result.setAlphaF(static_cast<float>(opacity));
+    return result;
+}
+
+QFont amountFont(double pointSize, QFont::Weight weight) {
+    QFont font(u"Consolas"_s);
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(pointSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QPalette buildAppTheme() {
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    QPalette palette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, QColor::fromRgba(rowLine));
+        palette.setColor(group, QPalette::WindowText, white);
+        palette.setColor(group, QPalette::Base, QColor::fromRgba(surfaceNavy));
+        palette.setColor(group, QPalette::AlternateBase, QColor::fromRgba(stepRowNavy));
+        palette.setColor(group, QPalette::Text, white);
+        palette.setColor(group, QPalette::Button, QColor::fromRgba(surfaceNavy));
+        palette.setColor(group, QPalette::ButtonText, white);
+        palette.setColor(group, QPalette::Highlight, QColor::fromRgba(accentGreen));
+        palette.setColor(group, QPalette::HighlightedText, black);
+        palette.setColor(group, QPalette::ToolTipBase, QColor::fromRgba(surfaceNavy));
+        palette.setColor(group, QPalette::ToolTipText, white);
+        palette.setColor(group, QPalette::PlaceholderText, QColor::fromRgba(textDim));
+        palette.setColor(group, QPalette::Link, QColor::fromRgba(secondaryTeal));
+        palette.setColor(group, QPalette::BrightText, QColor::fromRgba(alertRed));
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, QColor::fromRgba(rowLine));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor::fromRgba(textDim));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgba(textDim));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor::fromRgba(textDim));
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor::fromRgba(backgroundBlack));
+    palette.setColor(QPalette::Disabled, QPalette::Button, QColor::fromRgba(surfaceNavy));
+    return palette;
+}
+
+}  // namespace theme

@@ -1,0 +1,304 @@
+#include "ui/dashboard/dashboard_screen.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "engine/month_totals.h"
+#include "ui/common/card_frame.h"
+#include "ui/common/focus_home.h"
+#include "ui/common/focus_in_view.h"
+#include "ui/common/scroll_area_name.h"
+#include "ui/common/spinner.h"
+#include "ui/common/tab_order.h"
+#include "ui/common/when_done.h"
+#include "ui/dashboard/month_choice.h"
+#include "ui/ledger/ledger_table.h"
+#include "ui/right_column/bills/bills_panel.h"
+#include "ui/right_column/spending/luxury_card.h"
+#include "ui/right_column/spending/misc_spend_card.h"
+#include "ui/settings/settings_dialog.h"
+#include "ui/top_bar/top_bar.h"
+#include "ui/window/open_failure_page.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A part of the dashboard inside a card: navy, bordered, with rounded corners.
+CardFrame* inCard(QWidget* part) {
+    auto* card = new CardFrame;
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(part);
+    return card;
+}
+
+QWidget* centred(QWidget* child) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    layout->addWidget(child, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    return page;
+}
+
+}  // namespace
+
+DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock, QWidget* parent)
+    : QWidget(parent), _db(db), _prefs(prefs), _monthDao(db, clock), _settingsDao(db) {
+    setObjectName(u"dashboard"_s);
+    new FocusHome(this);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _pages = new QStackedWidget(this);
+    outer->addWidget(_pages);
+
+    _spinnerPage = centred(new Spinner);
+    _pages->addWidget(_spinnerPage);
+
+    _failurePage = new OpenFailurePage([this] {
+        _pages->setCurrentWidget(_spinnerPage);
+        _choice->start();
+    });
+    _pages->addWidget(_failurePage);
+
+    _contentPage = _buildContent(clock);
+    _pages->addWidget(_contentPage);
+
+    _pages->setCurrentWidget(_spinnerPage);
+
+    _choice = new MonthChoice(
+        _db, _monthDao, _prefs,
+        {.shownMonth = [this] { return _currentMonthId; },
+         .show = [this](qint64 id,
+                        std::optional<MonthData> loaded) { _showMonth(id, std::move(loaded)); },
+         .refresh = [this] { refresh(); },
+         .showFailure = [this](const std::exception& error) { _showFailure(error); }},
+        this);
+
+    // The window reports a failed write; the screen shows again what the file really holds.
+    connect(&_db, &AppDatabase::writeFailed, this, [this] { refresh(); });
+    _monthDao.watchAllMonths(this,
+                             [this](const QList<MonthListEntry>& months) { _onMonths(months); });
+    _choice->start();
+}
+
+DashboardScreen::~DashboardScreen() {
+    // An open cell saves when it loses the focus, and a save calls back into this screen: let
+    // that happen while the screen is still whole, not while its widgets are being torn down.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused != nullptr && isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+}
+
+QWidget* DashboardScreen::_buildContent(const Clock& clock) {
+    auto* page = new QWidget;
+    auto* content = new QVBoxLayout(page);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    const auto refreshAction = [this] { refresh(); };
+    _topBar = new TopBar(
+        _monthDao, clock,
+        {.onSwitchMonth = [this](qint64 id) { switchMonth(id); },
+         .onCloneMonth = [this](const MonthListEntry& source) { cloneToNextMonth(source); },
+         .onDeleteMonth = [this](qint64 id) { deleteMonth(id); },
+         .onOpenSettings = [this] { _openSettings(); },
+         .onDataChanged = refreshAction});
+    content->addWidget(_topBar);
+
+    // The ledger keeps to the top left of its side, the cards scroll on the other: 6 to 4.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    _ledger = new LedgerTable(_monthDao, refreshAction);
+    CardFrame* ledgerCard = inCard(_ledger);
+    ledgerCard->setObjectName(u"ledgerCard"_s);
+    auto* ledgerColumn = new QVBoxLayout;
+    ledgerColumn->setContentsMargins(12, 12, 12, 12);
+    ledgerColumn->addWidget(ledgerCard, 0, Qt::AlignTop);
+    ledgerColumn->addStretch(1);
+    row->addLayout(ledgerColumn, 6);
+
+    _billsPanel = new BillsPanel(_monthDao, refreshAction);
+    _luxuryCard = new LuxuryCard(_monthDao, refreshAction);
+    _miscSpendCard = new MiscSpendCard(_monthDao, refreshAction);
+    auto* column = new QWidget;
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 12, 12, 12);
+    columnLayout->setSpacing(12);
+    const QList<QWidget*> cards{_billsPanel, _luxuryCard, _miscSpendCard};
+    for (QWidget* part : cards) {
+        columnLayout->addWidget(inCard(part));
+    }
+    columnLayout->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"rightColumn"_s);
+    setScrollAreaName(scroll, u"Bills and spending"_s);
+    // Tab goes to the controls inside, not to the scrolling frame.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(column);
+    keepFocusInView(scroll);
+    row->addWidget(scroll, 4);
+    content->addLayout(row, 1);
+    return page;
+}
+
+void DashboardScreen::switchMonth(qint64 monthPlanId) {
+    _choice->switchTo(monthPlanId);
+}
+
+void DashboardScreen::cloneToNextMonth(const MonthListEntry& source) {
+    _choice->cloneAfter(source);
+}
+
+void DashboardScreen::deleteMonth(qint64 monthPlanId) {
+    _choice->remove(monthPlanId, _months);
+}
+
+bool DashboardScreen::focusNextPrevChild(bool next) {
+    return focusNextInReadingOrder(window(), next) || QWidget::focusNextPrevChild(next);
+}
+
+void DashboardScreen::_openSettings() {
+    if (_computed) {
+        showSettingsModal(this, _db, _computed->data, [this] { refresh(); });
+    }
+}
+
+void DashboardScreen::_showMonth(qint64 monthPlanId, std::optional<MonthData> loaded) {
+    const bool changed = _currentMonthId != monthPlanId;
+    _currentMonthId = monthPlanId;
+    _loading = false;
+    if (changed) {
+        _data.reset();
+        _watchRules(monthPlanId);
+    }
+    if (loaded) {
+        // Newer than any load still on its way.
+        ++_loadNumber;
+        _loadInFlight = false;
+        _reloadWanted = false;
+        _data = std::move(loaded);
+        _render();
+    } else if (changed) {
+        _startLoad();
+    } else {
+        refresh();
+    }
+}
+
+void DashboardScreen::_watchRules(qint64 monthPlanId) {
+    // The rules of the new month replace the old ones; nothing is computed before they arrive.
+    delete _rulesWatch;
+    _rules.clear();
+    _rulesArrived = false;
+    _rulesWatch = _settingsDao.watchPaymentRules(
+        monthPlanId, this, [this](const QList<PaymentRule>& rules) { _onRules(rules); });
+}
+
+void DashboardScreen::_onMonths(const QList<MonthListEntry>& months) {
+    const bool sameMonths = _monthsArrived && months == _months;
+    _months = months;
+    _monthsArrived = true;
+    _render();
+    // The list delivers again after every write to a plan. The same months again mean that a
+    // plan's own values changed (buffer, opening balance, eating-out budget): the shown month
+    // is loaded again. A month started or deleted leaves the shown one as it was.
+    if (sameMonths) {
+        refresh();
+    }
+}
+
+void DashboardScreen::_onRules(const QList<PaymentRule>& rules) {
+    // The watch delivers again after a write to any month's rules. The rules are no part of the
+    // loaded data: a change of this month's is recomputed from the data at hand.
+    if (_rulesArrived && rules == _rules) {
+        return;
+    }
+    _rules = rules;
+    _rulesArrived = true;
+    _render();
+}
+
+void DashboardScreen::refresh() {
+    if (_loading || !_currentMonthId) {
+        return;
+    }
+    if (_loadInFlight) {
+        _reloadWanted = true;
+        return;
+    }
+    _startLoad();
+}
+
+void DashboardScreen::_startLoad() {
+    const quint64 number = ++_loadNumber;
+    _loadInFlight = true;
+    _reloadWanted = false;
+    const auto show = [this, number](const MonthData& data) {
+        if (number != _loadNumber) {
+            return;
+        }
+        _loadInFlight = false;
+        _data = data;
+        _render();
+        // Requests that arrived while this load was on its way may need newer data: one more
+        // load serves them all.
+        if (_reloadWanted) {
+            _startLoad();
+        }
+    };
+    whenDone(_monthDao.loadMonthData(*_currentMonthId), this, show,
+             [this, number](const std::exception& error) {
+                 if (number != _loadNumber) {
+                     return;
+                 }
+                 _loadInFlight = false;
+                 // A month that never loaded would leave the spinner turning forever.
+                 _showFailure(error);
+                 if (_reloadWanted) {
+                     _startLoad();
+                 }
+             });
+}
+
+void DashboardScreen::_render() {
+    if (!_data || !_rulesArrived) {
+        return;
+    }
+    const MonthData& data = *_data;
+    _computed = engine::assembleMonth(data, _rules);
+    const engine::ComputedMonth& computed = *_computed;
+
+    const qint64 miscSpendCents = engine::enabledMiscSpendCents(data);
+    _netBalanceCents = engine::netOfSpending(computed.balance.remainingCents, data);
+
+    _topBar->setInputs({.netBalanceCents = _netBalanceCents,
+                        .bufferCents = data.plan.bufferAmountCents,
+                        .plan = data.plan,
+                        .months = _months,
+                        .bills = data.bills});
+    _ledger->setInputs(computed);
+    _billsPanel->setInputs(data.bills, data.plan.id, computed.solverResult);
+    _luxuryCard->setInputs(computed.balance.remainingCents, data.plan.eatingOutBudgetCents,
+                           miscSpendCents, data.plan.id);
+    _miscSpendCard->setInputs(data.miscItems, data.plan.id);
+    _pages->setCurrentWidget(_contentPage);
+    Q_EMIT monthShown();
+}
+
+void DashboardScreen::_showFailure(const std::exception& error) {
+    // Once a month is on screen, a failure leaves it there, as for any other failed action.
+    if (_computed) {
+        return;
+    }
+    _failurePage->showFailure(failureCause(error), _db.filePath(), QString::fromUtf8(error.what()));
+    _pages->setCurrentWidget(_failurePage);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QList>
+#include <QSettings>
+#include <QWidget>
+#include <exception>
+#include <optional>
+
+#include "database/app_database.h"
+#include "database/clock.h"
+#include "database/month_dao.h"
+#include "database/settings_dao.h"
+#include "engine/month_assembler.h"
+
+class OpenFailurePage;
+class QStackedWidget;
+class TopBar;
+class LedgerTable;
+class BillsPanel;
+class LuxuryCard;
+class MiscSpendCard;
+class MonthChoice;
+
+// The application's one screen. It shows the month its month choice picks, watches the months and
+// the month's payment rules, reloads and recomputes the month on every change, and hands the
+// results to the top bar, the ledger, the bills panel and the cards. It also switches, clones and
+// deletes months.
+class DashboardScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock = systemClock(),
+                    QWidget* parent = nullptr);
+    ~DashboardScreen() override;
+
+    std::optional<qint64> currentMonthId() const { return _currentMonthId; }
+    // The month on screen, once its first load has arrived.
+    const std::optional<engine::ComputedMonth>& computed() const { return _computed; }
+    qint64 netBalanceCents() const { return _netBalanceCents; }
+
+    // Reloads and recomputes the shown month; every part calls it after a write. While a load
+    // is on its way, the requests that arrive join into one more load after it.
+    void refresh();
+
+    // The month operations of the top bar, decided by the month choice.
+    void switchMonth(qint64 monthPlanId);
+    void cloneToNextMonth(const MonthListEntry& source);
+    void deleteMonth(qint64 monthPlanId);
+
+Q_SIGNALS:
+    // A load of the shown month was applied to the screen.
+    void monthShown();
+
+protected:
+    // Tab follows the reading order of the window: the top bar, the ledger, then the column on
+    // the right, whatever order their rows were made in.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    QWidget* _buildContent(const Clock& clock);
+    void _openSettings();
+
+    // Shows the month: with data that were just loaded for it, or by loading them.
+    void _showMonth(qint64 monthPlanId, std::optional<MonthData> loaded = std::nullopt);
+    void _watchRules(qint64 monthPlanId);
+    void _onMonths(const QList<MonthListEntry>& months);
+    void _onRules(const QList<PaymentRule>& rules);
+    void _startLoad();
+    void _render();
+    void _showFailure(const std::exception& error);
+
+    AppDatabase& _db;
+    QSettings& _prefs;
+    MonthDao _monthDao;
+    SettingsDao _settingsDao;
+
+    MonthChoice* _choice = nullptr;
+
+    std::optional<qint64> _currentMonthId;
+    bool _loading = true;
+    QList<MonthListEntry> _months;
+    bool _monthsArrived = false;
+    QList<PaymentRule> _rules;
+    bool _rulesArrived = false;
+    QObject* _rulesWatch = nullptr;
+    // The newest data loaded for the shown month.
+    std::optional<MonthData> _data;
+    // Each load gets a number; only the newest one may reach the screen.
+    quint64 _loadNumber = 0;
+    bool _loadInFlight = false;
+    bool _reloadWanted = false;
+    std::optional<engine::ComputedMonth> _computed;
+    qint64 _netBalanceCents = 0;
+
+    QStackedWidget* _pages = nullptr;
+    QWidget* _spinnerPage = nullptr;
+    QWidget* _contentPage = nullptr;
+    OpenFailurePage* _failurePage = nullptr;
+    TopBar* _topBar = nullptr;
+    LedgerTable* _ledger = nullptr;
+    BillsPanel* _billsPanel = nullptr;
+    LuxuryCard* _luxuryCard = nullptr;
+    MiscSpendCard* _miscSpendCard = nullptr;
+};

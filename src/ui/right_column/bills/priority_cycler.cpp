@@ -1,0 +1,84 @@
+#include "ui/right_column/bills/priority_cycler.h"
+
+#include <QPainter>
+
+#include "ui/common/theme.h"
+
+namespace {
+
+constexpr int cellWidth = 16;
+constexpr qreal shapeSize = 8;
+constexpr double hoveredOpacity = 0.7;
+
+}  // namespace
+
+PriorityCycler::PriorityCycler(std::function<void()> onTap, QWidget* parent)
+    : TapButton(std::move(onTap), parent) {
+    setFixedWidth(cellWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+void PriorityCycler::setPriority(qint64 priority) {
+    if (priority != _priority) {
+        _priority = priority;
+        update();
+    }
+}
+
+PriorityCycler::Shape PriorityCycler::_priorityShape(qint64 priority) {
+    switch (priority) {
+        case 2:
+            return Shape::square;
+        case 1:
+            return Shape::diamond;
+        default:
+            return Shape::circle;
+    }
+}
+
+QRgb PriorityCycler::_shapeColour(qint64 priority) {
+    switch (_priorityShape(priority)) {
+        case Shape::square:
+            return theme::alertRed;
+        case Shape::diamond:
+            return theme::warnAmber;
+        case Shape::circle:
+            return theme::accentGreen;
+    }
+    return theme::accentGreen;
+}
+
+qint64 PriorityCycler::nextPriority(qint64 priority) {
+    // The remainder first, so that the largest stored value cannot overflow.
+    return ((priority % 3 + 3) % 3 + 1) % 3;
+}
+
+QColor PriorityCycler::currentColour() const {
+    return theme::withOpacity(_shapeColour(_priority), isHovered() ? hoveredOpacity : 1.0);
+}
+
+void PriorityCycler::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(currentColour());
+    const QPointF centre = QRectF(rect()).center();
+    const QRectF box(centre.x() - shapeSize / 2, centre.y() - shapeSize / 2, shapeSize, shapeSize);
+    switch (_priorityShape(_priority)) {
+        case Shape::circle:
+            painter.drawEllipse(box);
+            break;
+        case Shape::square:
+            painter.drawRect(box);
+            break;
+        case Shape::diamond: {
+            // A square of the same size turned by 45 degrees about its centre.
+            painter.translate(centre);
+            painter.rotate(45);
+            painter.drawRect(QRectF(-shapeSize / 2, -shapeSize / 2, shapeSize, shapeSize));
+            painter.resetTransform();
+            break;
+        }
+    }
+    paintFocusRing(painter, box.adjusted(-3.5, -3.5, 3.5, 3.5), 4);
+}

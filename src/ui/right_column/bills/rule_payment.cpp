@@ -1,0 +1,46 @@
+#include "ui/right_column/bills/rule_payment.h"
+
+#include "ui/common/theme.h"
+
+namespace bills {
+
+namespace {
+
+using engine::RuleType;
+
+QRgb ruleColour(const BillDefinition& bill, const engine::RuleSolverResult& result,
+                const engine::RuleTypeSet& types, qint64 paymentCents) {
+    if (bill.paymentMode == 1) {
+        return theme::infoBlue;
+    }
+    const bool drawsOnSources =
+        types.contains(RuleType::math) || types.contains(RuleType::remainingBalance);
+    if (!drawsOnSources) {
+        return theme::infoBlue;
+    }
+    if (paymentCents < result.minimumTotals.value(bill.id, 0)) {
+        return theme::warnAmber;
+    }
+    return theme::accentGreen;
+}
+
+}  // namespace
+
+RulePayment rulePaymentOf(const BillDefinition& bill, const engine::RuleSolverResult& result) {
+    RulePayment payment;
+    payment.hasRules = result.payments.contains(bill.id);
+    payment.cents = result.payments.value(bill.id, 0);
+    payment.allRuleTypes = result.configuredTypes.value(bill.id);
+    const engine::RuleTypeSet& types = payment.allRuleTypes;
+    payment.canToggleMode =
+        types.contains(RuleType::minimum) &&
+        (types.contains(RuleType::math) || types.contains(RuleType::remainingBalance));
+    payment.colour = ruleColour(bill, result, types, payment.cents);
+    return payment;
+}
+
+qint64 toggledPaymentMode(qint64 paymentMode) {
+    return paymentMode == 1 ? 0 : 1;
+}
+
+}  // namespace bills

@@ -1,0 +1,124 @@
+#include "ui/right_column/spending/luxury_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "engine/saturating.h"
+#include "money/money_format.h"
+#include "ui/common/card_header.h"
+#include "ui/common/inline_edit_cell.h"
+#include "ui/common/labels.h"
+#include "ui/common/progress_track.h"
+#include "ui/common/theme.h"
+#include "ui/common/when_done.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double barLimit = 0.8;
+constexpr double smallPointSize = 9;
+constexpr double linePointSize = 10;
+constexpr int eatingOutWidth = 80;
+
+// A caption on the left and a value on the right.
+QHBoxLayout* captionLine(QVBoxLayout* body, QLabel* left, QWidget* right) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(left);
+    line->addStretch(1);
+    line->addWidget(right);
+    body->addLayout(line);
+    return line;
+}
+
+}  // namespace
+
+LuxuryFigures LuxuryFigures::of(qint64 budgetCents, qint64 eatingOutCents, qint64 miscSpendCents) {
+    LuxuryFigures figures;
+    figures.spentCents = engine::satAdd(eatingOutCents, miscSpendCents);
+    figures.leftCents = engine::satSub(budgetCents, figures.spentCents);
+    if (budgetCents >= 1) {
+        figures.progress = std::clamp(
+            static_cast<double>(figures.spentCents) / static_cast<double>(budgetCents), 0.0, 1.0);
+    }
+    figures.barColour = figures.progress > barLimit ? theme::alertRed : theme::accentGreen;
+    figures.leftColour = figures.leftCents < 0 ? theme::alertRed : theme::warnAmber;
+    return figures;
+}
+
+LuxuryCard::LuxuryCard(MonthDao monthDao, std::function<void()> onDataChanged, QWidget* parent)
+    : QWidget(parent), _monthDao(std::move(monthDao)), _onDataChanged(std::move(onDataChanged)) {
+    setObjectName(u"luxuryCard"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    _header = new CardHeader(u"LUXURY ALLOWANCE"_s, this);
+    _header->figure()->setObjectName(u"luxuryLeft"_s);
+    _header->figure()->setFont(theme::amountFont(smallPointSize));
+    layout->addWidget(_header);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 8, 12, 10);
+    body->setSpacing(8);
+    layout->addLayout(body);
+
+    _spent = makeLabel({}, theme::textLabel, smallPointSize, this);
+    _spent->setObjectName(u"luxurySpent"_s);
+    _budget = makeLabel({}, theme::textLabel, smallPointSize, this);
+    _budget->setObjectName(u"luxuryBudget"_s);
+    captionLine(body, _spent, _budget);
+
+    _bar = new ProgressTrack(this);
+    _bar->setObjectName(u"luxuryBar"_s);
+    body->addWidget(_bar);
+
+    _eatingOut = new InlineEditCell(
+        InlineEditCell::cents(
+            0, [this](qint64 cents) { _saveEatingOut(cents); }, theme::amountFont(linePointSize),
+            QColor::fromRgba(theme::textLabel)),
+        this);
+    _eatingOut->setObjectName(u"eatingOut"_s);
+    _eatingOut->setAccessibleName(u"Eating out budget"_s);
+    _eatingOut->setFixedWidth(eatingOutWidth);
+    captionLine(body, makeLabel(u"Eating out"_s, theme::textLabel, linePointSize, this),
+                _eatingOut);
+    body->addWidget(_luxuryItem(this));
+}
+
+QWidget* LuxuryCard::_luxuryItem(QWidget* parent) {
+    auto* item = new QWidget(parent);
+    auto* line = new QHBoxLayout(item);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(makeLabel(u"Misc spend"_s, theme::textLabel, linePointSize, item));
+    line->addStretch(1);
+    _miscSpend = makeAmountLabel(theme::textLabel, linePointSize, item);
+    _miscSpend->setObjectName(u"luxuryMiscSpend"_s);
+    line->addWidget(_miscSpend);
+    return item;
+}
+
+void LuxuryCard::setInputs(qint64 budgetCents, qint64 eatingOutCents, qint64 miscSpendCents,
+                           qint64 monthPlanId) {
+    _monthPlanId = monthPlanId;
+    const LuxuryFigures figures = LuxuryFigures::of(budgetCents, eatingOutCents, miscSpendCents);
+
+    QLabel* left = _header->figure();
+    left->setText(money::formatCents(figures.leftCents) + u" left"_s);
+    setTextColour(left, figures.leftColour);
+    _spent->setText(u"Spent: "_s + money::formatCents(figures.spentCents));
+    _budget->setText(u"Budget: "_s + money::formatCents(budgetCents));
+    _bar->setProgress(figures.progress, QColor::fromRgba(figures.barColour));
+    _eatingOut->setCents(eatingOutCents);
+    _miscSpend->setText(money::formatCents(miscSpendCents));
+}
+
+void LuxuryCard::_saveEatingOut(qint64 cents) {
+    MonthPlansCompanion change;
+    change.eatingOutBudgetCents = cents;
+    whenDone(_monthDao.updateMonthPlan(_monthPlanId, change), this,
+             [this](qint64) { _onDataChanged(); });
+}

@@ -1,0 +1,269 @@
+#include "ui/top_bar/top_bar.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "engine/saturating.h"
+#include "money/money_format.h"
+#include "ui/common/confirm_dialog.h"
+#include "ui/common/glyph_button.h"
+#include "ui/common/labels.h"
+#include "ui/common/month_names.h"
+#include "ui/common/theme.h"
+#include "ui/common/when_done.h"
+#include "ui/top_bar/buffer_chip.h"
+#include "ui/top_bar/month_navigation.h"
+#include "ui/top_bar/month_square.h"
+#include "ui/top_bar/outstanding_block.h"
+#include "ui/top_bar/outstanding_overlay.h"
+#include "ui/top_bar/year_arrow.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int monthsPerGridRow = 4;
+constexpr int gapBeforeOutstanding = 40;
+
+}  // namespace
+
+MonthListEntry TopBar::_shownEntry() const {
+    return {_inputs.plan.id, _inputs.plan.year, _inputs.plan.month};
+}
+
+TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* parent)
+    : QWidget(parent),
+      _monthDao(std::move(monthDao)),
+      _clock(std::move(clock)),
+      _actions(std::move(actions)) {
+    setObjectName(u"topBar"_s);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(20, 12, 20, 12);
+    layout->setSpacing(0);
+
+    auto* balanceColumn = new QVBoxLayout;
+    balanceColumn->setSpacing(2);
+    balanceColumn->addWidget(makeLabel(u"NET BALANCE"_s, theme::textLabel, 9, this));
+    _netBalance = makeAmountLabel(theme::accentGreen, 22, this, QFont::Bold);
+    _netBalance->setObjectName(u"netBalance"_s);
+    balanceColumn->addWidget(_netBalance);
+    _bufferChip = new BufferChip(
+        [this](qint64 monthPlanId, qint64 cents) { _saveBuffer(monthPlanId, cents); }, this);
+    balanceColumn->addWidget(_bufferChip, 0, Qt::AlignLeft);
+    layout->addLayout(balanceColumn);
+
+    // The gap before the block shows and hides with it.
+    _outstandingSlot = new QWidget(this);
+    auto* slotLayout = new QHBoxLayout(_outstandingSlot);
+    slotLayout->setContentsMargins(gapBeforeOutstanding, 0, 0, 0);
+    _outstanding = new OutstandingBlock([this] { _showOutstandingOverlay(); }, _outstandingSlot);
+    slotLayout->addWidget(_outstanding);
+    layout->addWidget(_outstandingSlot, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+
+    _monthTitle = makeLabel({}, theme::textPrimary, 18, this, QFont::DemiBold);
+    _monthTitle->setObjectName(u"monthTitle"_s);
+    layout->addWidget(_monthTitle, 0, Qt::AlignVCenter);
+    layout->addSpacing(4);
+    _previousYear = new YearArrow(YearArrow::Direction::Previous, this);
+    layout->addWidget(_previousYear, 0, Qt::AlignVCenter);
+    _yearLabel = makeLabel({}, theme::textLabel, 18, this);
+    _yearLabel->setObjectName(u"yearLabel"_s);
+    layout->addWidget(_yearLabel, 0, Qt::AlignVCenter);
+    _nextYear = new YearArrow(YearArrow::Direction::Next, this);
+    layout->addWidget(_nextYear, 0, Qt::AlignVCenter);
+    layout->addSpacing(16);
+    const auto goTo = [this](const std::optional<MonthListEntry>& month) {
+        if (month && _actions.onSwitchMonth) {
+            _actions.onSwitchMonth(month->id);
+        }
+    };
+    _previousYear->setOnTap(
+        [this, goTo] { goTo(latestMonthBeforeYear(_inputs.months, _inputs.plan.year)); });
+    _nextYear->setOnTap(
+        [this, goTo] { goTo(earliestMonthAfterYear(_inputs.months, _inputs.plan.year)); });
+
+    _grid = new QGridLayout;
+    // The squares keep their own room around them for the focus ring.
+    _grid->setSpacing(0);
+    layout->addLayout(_grid);
+    layout->addSpacing(16);
+
+    auto* settings = new GlyphButton(QString(QChar(0x2699)), 16, [this] {
+        if (_actions.onOpenSettings) {
+            _actions.onOpenSettings();
+        }
+    });
+    settings->setObjectName(u"settingsButton"_s);
+    settings->setAccessibleName(u"Settings"_s);
+    layout->addWidget(settings, 0, Qt::AlignVCenter);
+    _settingsButton = settings;
+
+    _addSquare = new MonthSquare(this);
+    _addSquare->setObjectName(u"addMonthSquare"_s);
+    _addSquare->setLook({.text = {}, .active = false, .current = false, .isAdd = true});
+    _addSquare->setOnTap([this] { _confirmClone(); });
+}
+
+QList<BillDefinition> TopBar::outstandingBills(const QList<BillDefinition>& bills) {
+    QList<BillDefinition> result;
+    for (const BillDefinition& bill : bills) {
+        if (bill.outstandingBalanceCents.value_or(0) >= 1) {
+            result.append(bill);
+        }
+    }
+    return result;
+}
+
+std::array<std::optional<qint64>, 4> TopBar::outstandingTotals(const QList<BillDefinition>& bills) {
+    std::array<std::optional<qint64>, 4> totals;
+    for (const BillDefinition& bill : outstandingBills(bills)) {
+        const qint64 code = bill.balanceType.value_or(0);
+        if (code < 0 || code >= static_cast<qint64>(totals.size())) {
+            continue;
+        }
+        auto& total = totals[static_cast<size_t>(code)];
+        total = engine::satAdd(total.value_or(0), *bill.outstandingBalanceCents);
+    }
+    return totals;
+}
+
+void TopBar::setInputs(const TopBarInputs& inputs) {
+    _inputs = inputs;
+
+    _netBalance->setText(money::formatCents(inputs.netBalanceCents));
+    setTextColour(_netBalance, inputs.netBalanceCents < 0 ? theme::alertRed : theme::accentGreen);
+
+    _bufferChip->setVisible(inputs.bufferCents > 0);
+    _bufferChip->setAmounts(inputs.plan.id, inputs.bufferCents, inputs.netBalanceCents);
+
+    const auto totals = outstandingTotals(inputs.bills);
+    _outstandingSlot->setVisible(!outstandingBills(inputs.bills).isEmpty());
+    _outstanding->setTotals(totals);
+
+    _monthTitle->setText(fullMonthName(inputs.plan.month));
+    _yearLabel->setText(QString::number(inputs.plan.year));
+    _showYearArrows();
+    _buildMonthGrid();
+}
+
+void TopBar::_showYearArrows() {
+    _previousYear->setVisible(latestMonthBeforeYear(_inputs.months, _inputs.plan.year).has_value());
+    _nextYear->setVisible(earliestMonthAfterYear(_inputs.months, _inputs.plan.year).has_value());
+}
+
+void TopBar::_buildMonthGrid() {
+    const QList<MonthListEntry> months = monthsOfYear(_inputs.months, _inputs.plan.year);
+
+    // Squares stay alive across reloads; only vanished months lose theirs.
+    QHash<qint64, MonthSquare*> kept;
+    for (const MonthListEntry& month : months) {
+        MonthSquare* square = _monthSquares.take(month.id);
+        if (square == nullptr) {
+            square = new MonthSquare(this);
+            square->setObjectName(u"monthSquare%1"_s.arg(month.id));
+        }
+        const bool current = month.id == _inputs.plan.id;
+        square->setLook({.text = shortMonthName(month.month),
+                         .active = true,
+                         .current = current,
+                         .isAdd = false});
+        square->setOnTap([this, month, current] {
+            if (current && _isFutureMonth(month)) {
+                _confirmDelete(month);
+            } else if (_actions.onSwitchMonth) {
+                _actions.onSwitchMonth(month.id);
+            }
+        });
+        kept.insert(month.id, square);
+    }
+    for (MonthSquare* vanished : std::as_const(_monthSquares)) {
+        vanished->hide();
+        vanished->deleteLater();
+    }
+    _monthSquares = kept;
+
+    while (_grid->count() > 0) {
+        delete _grid->takeAt(0);
+    }
+    int place = 0;
+    for (const MonthListEntry& month : months) {
+        MonthSquare* square = _monthSquares.value(month.id);
+        _grid->addWidget(square, place / monthsPerGridRow, place % monthsPerGridRow);
+        square->show();
+        ++place;
+    }
+
+    // The add square follows the last month of the year, December included, as long as the
+    // month after it is still to be started.
+    const MonthListEntry last = months.isEmpty() ? _shownEntry() : months.last();
+    const bool showAdd = !findMonth(_inputs.months, monthAfter(last)).has_value();
+    if (showAdd) {
+        _grid->addWidget(_addSquare, place / monthsPerGridRow, place % monthsPerGridRow);
+    }
+    _addSquare->setVisible(showAdd);
+}
+
+bool TopBar::_isFutureMonth(const MonthListEntry& month) const {
+    const QDate today = _clock().date();
+    return month.year > today.year() || (month.year == today.year() && month.month > today.month());
+}
+
+void TopBar::_confirmClone() {
+    // The month named is the one confirming starts: the month after the last of the year,
+    // cloned from that last month.
+    const QList<MonthListEntry> months = monthsOfYear(_inputs.months, _inputs.plan.year);
+    const MonthListEntry source = months.isEmpty() ? _shownEntry() : months.last();
+    auto* dialog = new ConfirmDialog(
+        u"Ready to start planning %1?"_s.arg(fullMonthName(monthAfter(source).month)), {}, u"Yes"_s,
+        theme::accentGreen, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, source] {
+        if (_actions.onCloneMonth) {
+            _actions.onCloneMonth(source);
+        }
+    });
+    dialog->open();
+}
+
+void TopBar::_confirmDelete(const MonthListEntry& month) {
+    auto* dialog =
+        new ConfirmDialog(u"Delete %1 %2?"_s.arg(fullMonthName(month.month)).arg(month.year),
+                          u"This cannot be undone."_s, u"Yes, delete"_s, theme::alertRed, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const qint64 id = month.id;
+    connect(dialog, &QDialog::accepted, this, [this, id] {
+        if (_actions.onDeleteMonth) {
+            _actions.onDeleteMonth(id);
+        }
+    });
+    dialog->open();
+}
+
+void TopBar::_showOutstandingOverlay() {
+    showOutstandingOverlay(this, outstandingBills(_inputs.bills), _monthDao, [this] {
+        if (_actions.onDataChanged) {
+            _actions.onDataChanged();
+        }
+    });
+}
+
+void TopBar::_saveBuffer(qint64 monthPlanId, qint64 cents) {
+    MonthPlansCompanion change;
+    change.bufferAmountCents = std::max<qint64>(cents, 0);
+    whenDone(_monthDao.updateMonthPlan(monthPlanId, change), this, [this](qint64) {
+        if (_actions.onDataChanged) {
+            _actions.onDataChanged();
+        }
+    });
+}
+
+void TopBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(theme::surfaceNavy));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(theme::borderGrey));
+}

@@ -1,0 +1,130 @@
+#include "ui/window/main_window.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "database/app_database.h"
+#include "ui/window/failure_text.h"
+#include "ui/window/message_bar.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="tallynest.window.info=true"): says when another start
+// brought this window to the front, and how the window stood before and after.
+Q_LOGGING_CATEGORY(windowLog, "tallynest.window", QtWarningMsg)
+
+// The available area of every screen, the primary one first.
+QList<QRect> availableScreenAreas() {
+    QList<QRect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr) {
+        areas.append(primary->availableGeometry());
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary) {
+            areas.append(screen->availableGeometry());
+        }
+    }
+    return areas;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QSettings& prefs, QWidget* home, QWidget* parent)
+    : QMainWindow(parent), _prefs(prefs) {
+    setObjectName(QStringLiteral("mainWindow"));
+    auto* frame = new QWidget;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _messageBar = new MessageBar(frame);
+    layout->addWidget(_messageBar);
+    layout->addWidget(home, 1);
+    setCentralWidget(frame);
+}
+
+void MainWindow::reportWriteFailures(const AppDatabase& db) {
+    connect(&db, &AppDatabase::writeFailed, this,
+            [this](FailureCause cause, const QString& reason) {
+                _messageBar->showMessage(saveFailureText(cause, reason));
+            });
+}
+
+void MainWindow::showWith(const WindowOptions& stored) {
+    setWindowTitle(stored.title);
+    setMinimumSize(stored.minimumSize);
+    // With the platform window created, the frame it adds around the content is known on the
+    // platforms that tell it before the window is mapped.
+    winId();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const WindowOptions options = fitToScreens(stored, availableScreenAreas(), frame);
+
+    resize(options.size);
+    if (options.center) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frameRect(QPoint(0, 0), options.size.grownBy(frame));
+            frameRect.moveCenter(screen->availableGeometry().center());
+            move(frameRect.topLeft());
+        }
+    } else if (options.position) {
+        move(*options.position);
+    }
+    show();
+    activateWindow();
+    raise();
+    _shown = true;
+    if (options.corrected) {
+        // The values that failed are not read again at the next start.
+        _saveWindowGeometry();
+    }
+}
+
+void MainWindow::bringToFront() {
+    const QString before = _stateText();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    const auto report = [this, before] {
+        qCInfo(windowLog).noquote()
+            << u"Brought to the front (before: %1; after: %2)"_s.arg(before, _stateText());
+    };
+    // The platform grants activation later, if at all: the log waits for its answer.
+    QWindow* window = windowHandle();
+    if (window == nullptr || window->isActive()) {
+        report();
+        return;
+    }
+    connect(window, &QWindow::activeChanged, this, report, Qt::SingleShotConnection);
+}
+
+QString MainWindow::_stateText() const {
+    const QWindow* window = windowHandle();
+    const bool active = window != nullptr && window->isActive();
+    return QStringList{isVisible() ? u"visible"_s : u"hidden"_s,
+                       isMinimized() ? u"minimized"_s : u"not minimized"_s,
+                       active ? u"active"_s : u"inactive"_s}
+        .join(u", "_s);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    _saveWindowGeometry();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    _saveWindowGeometry();
+}
+
+void MainWindow::_saveWindowGeometry() {
+    // Geometry set up before the window is shown is the restored one, not a user's move.
+    if (_shown) {
+        saveWindowGeometry(_prefs, pos(), size());
+    }
+}

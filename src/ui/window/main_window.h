@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QSettings>
+
+#include "ui/window/window_geometry.h"
+
+class AppDatabase;
+class MessageBar;
+
+// The application window: applies the start-up options and writes its position and size to the
+// preference store after every move and resize. Above its home screen it keeps the message bar
+// that reports writes the database could not make.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(QSettings& prefs, QWidget* home, QWidget* parent = nullptr);
+
+    // Fits the stored options to the screens, sizes, centres or moves the window as they say,
+    // then shows and focuses it. Corrected options are written back at once.
+    void showWith(const WindowOptions& stored);
+
+    // Restores the window from the task bar and puts it in front with the keyboard focus.
+    void bringToFront();
+
+    // Every failed write of `db` is shown in the message bar from now on.
+    void reportWriteFailures(const AppDatabase& db);
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _saveWindowGeometry();
+    // "visible, not minimized, active" and the like, for the window log.
+    QString _stateText() const;
+
+    QSettings& _prefs;
+    MessageBar* _messageBar = nullptr;
+    bool _shown = false;
+};
