@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the program under Xvfb with the accessibility bus of a private D-Bus session, on a month
+# written beforehand, and reads it as a screen reader does (screen_reader_bus.py).
+# Usage: run_bus_test.sh PROGRAM SEEDER
+set -euo pipefail
+program=$1
+seeder=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "missing $tool: run scripts/install-deps" >&2
+        exit 1
+    fi
+done
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "missing python3-pyatspi: run scripts/install-deps" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_DATA_HOME/tally-nest" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+database=$XDG_DATA_HOME/tally-nest/tally_nest.sqlite
+"$seeder" "$database"
+
+# Xvfb picks a free display and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+done
+if [[ ! -s $work/display ]]; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=:$(head -n1 "$work/display")
+
+timeout 150 dbus-run-session -- bash "$here/bus_session.sh" "$program" "$database" "$work"

@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""Reads the running program over the accessibility bus as a screen reader does.
+
+Each control is found by its accessible name and read through the Text interface, which is what
+a screen reader speaks for it; a charge is then set through the EditableText interface, and the
+new amount must reach the budget file and the new balance the bus.
+"""
+import argparse
+import sqlite3
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+APP_NAME = "tally-nest"
+
+# What the seeded month shows, as (accessible name, heard text).
+SHOWN = [
+    ("Opening balance", "$2,970.00"),
+    ("Amount, Paycheck #1", "$30.00"),
+    ("Balance, Paycheck #1", "$3,000.00"),
+    ("Charge, Groceries", "-$50.00"),
+    ("Balance, Groceries", "$2,950.00"),
+    ("Charge, Rent", "-$1,000.00"),
+    ("Balance, Rent", "$1,950.00"),
+    ("Paid, Rent", "AUTO"),
+    ("Charge, Phone", "-$45.00"),
+    ("Charge, Car service", "-$120.00"),
+    ("Remaining", "$1,719.00"),
+    ("Net balance", "$1,639.00"),
+    ("Buffer", "$100.00"),
+    ("Buffer status", "OK, +$1,539.00"),
+    ("Status, Rent", "auto"),
+    ("Status, Phone", "manual"),
+    ("Status, Gym", "outside"),
+    ("Priority, Rent", "high"),
+    ("Priority, Phone", "medium"),
+    ("Priority, Gym", "low"),
+    ("Freeform, Store card", "CC"),
+    ("Bills paid", "4/5 paid"),
+    ("Kind, Gifts", "recurring"),
+    ("Kind, Books", "one-time"),
+    ("Amount, Gifts", "$50.00"),
+    ("Misc total", "$80.00"),
+]
+
+# What the settings dialog shows.
+SETTINGS_SHOWN = [
+    ("Total Income", "$30.00"),
+    ("Buffer amount", "$100.00"),
+    ("Payment mode, Store card", "min"),
+    ("Payment mode, Visa", "full"),
+]
+
+# Tags and icons explain themselves in the words of their tooltip.
+DESCRIBED = [
+    ("Status, Gym", "Outside: paid from another account, not counted in this month. Click: auto-pay."),
+    ("Status, Rent", "Auto-pay: paid automatically, counted as settled. Click: manual."),
+    ("Status, Phone", "Manual: tick it paid in the ledger yourself. Click: outside."),
+]
+
+TIMEOUT = 20.0
+
+
+def pump():
+    """Delivers the bus events that have arrived to the listeners."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(what, produce, timeout=TIMEOUT):
+    """Polls until produce() returns something true; fails with `what` after the timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        pump()
+        value = produce()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            sys.exit(f"timed out waiting for {what}")
+        time.sleep(0.1)
+
+
+def find_app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == APP_NAME:
+            return app
+    return None
+
+
+def showing_by_name(root):
+    """Every showing node under root, by accessible name (the first one in reading order)."""
+    found = {}
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        if node is None:
+            continue
+        try:
+            if not node.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            found.setdefault(node.name, node)
+            stack.extend(reversed([child for child in node]))
+        except Exception:  # a node that went away while walking
+            continue
+    return found
+
+
+def heard(node):
+    """The text a screen reader gets for the node; None when it offers no text."""
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        return None
+
+
+def check_table(app, table, failures):
+    nodes = showing_by_name(app)
+    for name, expected in table:
+        node = nodes.get(name)
+        if node is None:
+            failures.append(f"{name!r}: no showing control with this name")
+            continue
+        text = heard(node)
+        if text != expected:
+            failures.append(f"{name!r}: heard {text!r}, expected {expected!r}")
+
+
+def node_named(app, name):
+    return showing_by_name(app).get(name)
+
+
+def stored_groceries_cents(database):
+    with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
+        row = db.execute(
+            "SELECT amount_cents FROM pay_period_items WHERE description = 'Groceries'"
+        ).fetchone()
+    return row[0] if row else None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--database", required=True)
+    args = parser.parse_args()
+
+    app = wait_for("the program on the accessibility bus", find_app, timeout=60)
+    wait_for("the seeded month", lambda: node_named(app, "Charge, Groceries"))
+
+    failures = []
+    check_table(app, SHOWN, failures)
+    nodes = showing_by_name(app)
+    for name, words in DESCRIBED:
+        node = nodes.get(name)
+        if node is not None and node.description != words:
+            failures.append(f"{name!r}: described as {node.description!r}, expected {words!r}")
+
+    # A charge set through the bus is saved as if typed, and the new balance is announced.
+    changed = []
+    listener = lambda event: changed.append(event.source.name)
+    pyatspi.Registry.registerEventListener(listener, "object:text-changed:insert")
+    charge = node_named(app, "Charge, Groceries")
+    try:
+        charge.queryEditableText().setTextContents("75.00")
+    except NotImplementedError:
+        failures.append("'Charge, Groceries': no EditableText interface")
+    else:
+        wait_for("7500 cents for Groceries in the file",
+                 lambda: stored_groceries_cents(args.database) == 7500)
+        wait_for("the new balance on the bus",
+                 lambda: heard(node_named(app, "Balance, Groceries")) == "$2,925.00")
+        wait_for("the bridge to be told of the new balance",
+                 lambda: "Balance, Groceries" in changed)
+        check_table(app, [("Charge, Groceries", "-$75.00"), ("Remaining", "$1,694.00")], failures)
+
+        # Refused text: nothing written, and the cell says why.
+        charge.queryEditableText().setTextContents("twelve")
+        explained = wait_for("the refused cell to say why", lambda: charge.description)
+        if explained != "Type an amount such as 1250.00":
+            failures.append(f"refused cell described as {explained!r}")
+        if stored_groceries_cents(args.database) != 7500:
+            failures.append("refused text reached the file")
+    pyatspi.Registry.deregisterEventListener(listener, "object:text-changed:insert")
+
+    # The settings dialog, opened as a screen reader user would: the gear's press action.
+    node_named(app, "Settings").queryAction().doAction(0)
+    wait_for("the settings dialog", lambda: node_named(app, "Total Income"))
+    check_table(app, SETTINGS_SHOWN, failures)
+
+    if failures:
+        print("What a screen reader gets differs:", *failures, sep="\n  ", file=sys.stderr)
+        return 1
+    print(f"{len(SHOWN) + len(SETTINGS_SHOWN)} controls heard as shown; a charge set over the bus")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
