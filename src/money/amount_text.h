@@ -6,8 +6,8 @@
 // Typed amounts: the grammar, the conversion to cents and the edit form of an amount.
 namespace money {
 
-// The text every amount validator returns for a refused entry.
-inline constexpr auto invalidMessage = u"Invalid";
+// Why every amount validator refuses an entry, in the words the refused cell shows.
+inline constexpr auto invalidMessage = u"Type an amount such as 1250.00";
 
 // An optional sign, digits with an optional fraction (or a point and digits), an optional
 // exponent; surrounding white space is ignored. Nothing else.

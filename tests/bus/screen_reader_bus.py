@@ -18,7 +18,7 @@ APP_NAME = "tally-nest"
 # What the seeded month shows, as (accessible name, heard text).
 SHOWN = [
     ("Opening balance", "$2,970.00"),
-    ("Amount, Paycheck #1", "$30.00"),
+    ("Amount, Paycheck #1", "+$30.00"),
     ("Balance, Paycheck #1", "$3,000.00"),
     ("Charge, Groceries", "-$50.00"),
     ("Balance, Groceries", "$2,950.00"),
@@ -26,21 +26,23 @@ SHOWN = [
     ("Balance, Rent", "$1,950.00"),
     ("Paid, Rent", "AUTO"),
     ("Charge, Phone", "-$45.00"),
+    ("Charge, Store card", "-$25.00"),
+    ("Charge, Visa", "-$5.00"),
     ("Charge, Car service", "-$120.00"),
-    ("Remaining", "$1,719.00"),
-    ("Net balance", "$1,639.00"),
+    ("Remaining", "$1,755.00"),
+    ("Net balance", "$1,675.00"),
     ("Buffer", "$100.00"),
-    ("Buffer status", "OK, +$1,539.00"),
+    ("Buffer status", "BUFFER: OK (+$1,575.00)"),
     ("Status, Rent", "auto"),
     ("Status, Phone", "manual"),
     ("Status, Gym", "outside"),
     ("Priority, Rent", "high"),
     ("Priority, Phone", "medium"),
     ("Priority, Gym", "low"),
-    ("Freeform, Store card", "CC"),
-    ("Bills paid", "4/5 paid"),
+    ("Clear freeform, Store card", "CC"),
+    ("Payment, Store card", "$25.00"),
+    ("Bills paid", "2/5 paid"),
     ("Kind, Gifts", "recurring"),
-    ("Kind, Books", "one-time"),
     ("Amount, Gifts", "$50.00"),
     ("Misc total", "$80.00"),
 ]
@@ -92,7 +94,9 @@ def find_app():
 
 
 def showing_by_name(root):
-    """Every showing node under root, by accessible name (the first one in reading order)."""
+    """Every showing node under root by accessible name, in reading order. Where a caption and
+    the figure it introduces share a name, the one with text is what a reader gets the figure
+    from."""
     found = {}
     stack = [root]
     while stack:
@@ -102,7 +106,8 @@ def showing_by_name(root):
         try:
             if not node.getState().contains(pyatspi.STATE_SHOWING):
                 continue
-            found.setdefault(node.name, node)
+            if node.name not in found or heard(found[node.name]) is None:
+                found[node.name] = node
             stack.extend(reversed([child for child in node]))
         except Exception:  # a node that went away while walking
             continue
@@ -173,7 +178,7 @@ def main():
                  lambda: heard(node_named(app, "Balance, Groceries")) == "$2,925.00")
         wait_for("the bridge to be told of the new balance",
                  lambda: "Balance, Groceries" in changed)
-        check_table(app, [("Charge, Groceries", "-$75.00"), ("Remaining", "$1,694.00")], failures)
+        check_table(app, [("Charge, Groceries", "-$75.00"), ("Remaining", "$1,730.00")], failures)
 
         # Refused text: nothing written, and the cell says why.
         charge.queryEditableText().setTextContents("twelve")

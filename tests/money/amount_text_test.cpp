@@ -25,7 +25,7 @@ void expectParse(const ParseCase& c) {
     if (c.cents) {
         EXPECT_FALSE(verdict.has_value()) << text.toStdString();
     } else {
-        EXPECT_EQ(verdict, u"Invalid"_s) << text.toStdString();
+        EXPECT_EQ(verdict, u"Type an amount such as 1250.00"_s) << text.toStdString();
     }
 }
 

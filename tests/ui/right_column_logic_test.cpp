@@ -49,7 +49,7 @@ TEST(DueDayText, OnlyWholeNumbersFromOneToThirtyOneAreDays) {
         EXPECT_EQ(bills::validateDueDay(text).has_value(), !c.day.has_value())
             << text.toStdString();
     }
-    EXPECT_EQ(bills::validateDueDay(u"32"_s), u"Invalid"_s);
+    EXPECT_EQ(bills::validateDueDay(u"32"_s), u"Type a day of the month, 1 to 31"_s);
 }
 
 TEST(PriorityCycle, EveryStoredValueLandsOnZeroToTwo) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "ui/common/figure_label.h"
 #include "ui/common/labels.h"
 #include "ui/common/theme.h"
 
@@ -20,7 +21,7 @@ CardHeader::CardHeader(const QString& caption, QWidget* parent) : QWidget(parent
     _caption->setFont(captionFont);
     layout->addWidget(_caption);
     layout->addStretch(1);
-    _figure = makeLabel({}, theme::textLabel, 9, this);
+    _figure = styleLabel(new FigureLabel(this), theme::textLabel, 9);
     _figure->setObjectName(u"cardFigure"_s);
     layout->addWidget(_figure);
 }

@@ -5,7 +5,7 @@
 class QLabel;
 
 // The strip at the top of a card: a caption on the left, a figure on the right, and a divider
-// line beneath. The card sets the figure's text, font and colour.
+// line beneath. The card sets the figure's text (setFigure), name, font and colour.
 class CardHeader : public QWidget {
     Q_OBJECT
 

@@ -18,6 +18,7 @@ GlyphButton::GlyphButton(const QString& glyph, double pointSize, std::function<v
     glyphFont.setPointSizeF(pointSize);
     setFont(glyphFont);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    explainByName();
 }
 
 QColor GlyphButton::currentColor() const {

@@ -9,6 +9,7 @@
 #include "money/amount_text.h"
 #include "money/money_format.h"
 #include "ui/common/inline_edit_cell_accessible.h"
+#include "ui/common/shown_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -80,7 +81,8 @@ void InlineEditCell::setConfig(Config config) {
     const bool styleChanges = config.font != _config.font ||
                               config.textAlign != _config.textAlign ||
                               config.keyboardType != _config.keyboardType;
-    _config = std::move(config);
+    const QString shownBefore = std::exchange(_config, std::move(config)).displayText;
+    announceShownText(this, shownBefore, _config.displayText);
     if (styleChanges) {
         _applyStyle();
     }

@@ -31,7 +31,8 @@ public:
     enum class KeyboardType { Plain, Decimal };
 
     using SaveCallback = std::function<void(const QString&)>;
-    // Returns a message to refuse the text (the message itself is never shown).
+    // Returns why the text is refused ("Type an amount such as 1250.00"): while the cell shows
+    // the refusal, that is its tooltip and its description for screen readers.
     using Validator = std::function<std::optional<QString>(const QString&)>;
 
     struct Config {
@@ -70,6 +71,10 @@ public:
     void setTextAlign(Qt::Alignment textAlign);
     void setKeyboardType(KeyboardType keyboardType);
     void setAutofocus(bool autofocus);
+
+    // Enters the text as if the user had opened the cell, typed it and pressed Enter: saved when
+    // the validator accepts it, else left in the editor with the refusal shown.
+    void enterText(const QString& text);
 
     QString displayText() const { return _config.displayText; }
     // The display text as drawn at the current width, elided when too long.
@@ -114,6 +119,8 @@ private:
     void _applyStyle();
     void _layoutEditor();
     bool _isOwnWidget(const QWidget* widget) const;
+    // Shows why the text is refused, or nothing.
+    void _setRefusal(const std::optional<QString>& why);
 
     Config _config;
     QLineEdit* _editor = nullptr;

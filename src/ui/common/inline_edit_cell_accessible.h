@@ -1,5 +1,6 @@
 #pragma once
 
-// Lets screen readers see every InlineEditCell as an editable text whose value is the text the
-// cell displays, under the cell's accessible name ("Charge, Groceries").
+// Lets screen readers see every InlineEditCell as an editable text under the cell's accessible
+// name ("Charge, Groceries"): they read the text the cell displays, and text they set is entered
+// as typing and Enter would enter it.
 void installInlineEditCellAccessible();

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "ui/common/inline_edit_cell.h"
+#include "ui/common/shown_text.h"
 
 namespace {
 
@@ -104,8 +105,23 @@ bool InlineEditCell::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void InlineEditCell::enterText(const QString& text) {
+    if (!_editing) {
+        _startEditing(false);
+    }
+    _editor->setText(text);
+    _save();
+}
+
+void InlineEditCell::_setRefusal(const std::optional<QString>& why) {
+    _hasError = why.has_value();
+    // The editor is what has the focus while the refusal shows.
+    explain(this, why.value_or(QString()));
+    explain(_editor, why.value_or(QString()));
+}
+
 void InlineEditCell::_startEditing(bool byKeyboard) {
-    _hasError = false;
+    _setRefusal(std::nullopt);
     _openEditor();
     _openedByKeyboard = byKeyboard;
 }
@@ -130,12 +146,13 @@ void InlineEditCell::_save() {
         return;
     }
     const QString text = _editor->text().trimmed();
-    if (_config.validator && _config.validator(text).has_value()) {
-        _hasError = true;
+    if (const std::optional<QString> why =
+            _config.validator ? _config.validator(text) : std::nullopt) {
+        _setRefusal(why);
         update();
         return;
     }
-    _hasError = false;
+    _setRefusal(std::nullopt);
     _leaveEditor();
     // The action the edit was opened with: a configuration handed over since then (the screen
     // moved on to other data) does not redirect the text. Taken out first, as the callback may
@@ -150,7 +167,7 @@ void InlineEditCell::_cancel() {
     if (!_editing) {
         return;
     }
-    _hasError = false;
+    _setRefusal(std::nullopt);
     _leaveEditor();
 }
 

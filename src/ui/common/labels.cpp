@@ -1,5 +1,6 @@
 #include "ui/common/labels.h"
 
+#include "ui/common/figure_label.h"
 #include "ui/common/theme.h"
 
 QLabel* makeLabel(const QString& text, QRgb colour, double pointSize, QWidget* parent,
@@ -24,7 +25,7 @@ QLabel* makeLabel(const QString& text, QRgb colour, const QFont& font, QWidget* 
 }
 
 QLabel* makeAmountLabel(QRgb colour, double pointSize, QWidget* parent, QFont::Weight weight) {
-    auto* label = new QLabel(parent);
+    auto* label = new FigureLabel(parent);
     label->setFont(theme::amountFont(pointSize, weight));
     setTextColour(label, colour);
     return label;

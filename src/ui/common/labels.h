@@ -14,7 +14,7 @@ QLabel* styleLabel(QLabel* label, QRgb colour, double pointSize,
 // A plain text label in a palette colour and the given font.
 QLabel* makeLabel(const QString& text, QRgb colour, const QFont& font, QWidget* parent);
 
-// An empty label for amounts, in the amount font.
+// An empty figure label (figure_label.h) for amounts, in the amount font.
 QLabel* makeAmountLabel(QRgb colour, double pointSize, QWidget* parent,
                         QFont::Weight weight = QFont::Normal);
 

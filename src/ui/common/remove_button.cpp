@@ -17,6 +17,7 @@ RemoveButton::RemoveButton(std::function<void()> onTap, QWidget* parent)
     : TapButton(std::move(onTap), parent) {
     setObjectName(u"removeButton"_s);
     setAccessibleName(u"Remove"_s);
+    explainByName();
     setFixedSize(squareSize, squareSize);
 }
 

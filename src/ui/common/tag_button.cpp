@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "ui/common/shown_text.h"
+
 namespace {
 
 constexpr int outlinedPaddingX = 5;
@@ -34,7 +36,8 @@ void TagButton::setLook(const Look& look) {
     }
     const bool sizeChanges =
         look.text != _look.text || look.font != _look.font || look.outlined != _look.outlined;
-    _look = look;
+    const QString before = std::exchange(_look, look).text;
+    announceShownText(this, before, _look.text);
     if (sizeChanges) {
         updateGeometry();
     }

@@ -7,7 +7,9 @@
 
 // A short text that reacts to a click: the small outlined tags of the bill and misc rows
 // ("auto", "CC", "recurring") and plain text links such as "+ bal". Border and text share one
-// colour. A tag that is not reactive shows no click cursor, takes no focus and ignores clicks.
+// colour. Screen readers read the tag's words under its name; its tooltip and description say
+// what it means and what a click changes. A tag that is not reactive shows no click cursor, takes
+// no focus and ignores clicks.
 class TagButton : public TapButton {
     Q_OBJECT
 
@@ -28,6 +30,7 @@ public:
     const Look& look() const { return _look; }
     QString text() const { return _look.text; }
     QColor colour() const { return _look.colour; }
+    std::optional<QString> shownWords() const override { return _look.text; }
 
     void setReactive(bool reactive);
     bool isReactive() const { return _reactive; }

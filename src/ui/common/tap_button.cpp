@@ -5,16 +5,45 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include "ui/common/shown_text.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Presents a TapButton to assistive technology as a push button that can be pressed.
-class TapButtonAccessible : public QAccessibleWidget {
+// Presents a TapButton to assistive technology as a push button that can be pressed; one that
+// shows words (a tag) reads as those words, as read-only text that can be pressed.
+class TapButtonAccessible : public QAccessibleWidget, public ShownTextInterface {
 public:
     explicit TapButtonAccessible(TapButton* button)
         : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::Role role() const override {
+        return button()->shownWords() ? QAccessible::EditableText : QAccessible::Button;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = button()->shownWords().has_value();
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Description && text.isEmpty() && button()->isExplainedByName()) {
+            return QAccessibleWidget::text(QAccessible::Name);
+        }
+        return text;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && button()->shownWords()) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QStringList actionNames() const override {
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
@@ -22,11 +51,17 @@ public:
 
     void doAction(const QString& actionName) override {
         if (actionName == pressAction()) {
-            static_cast<TapButton*>(widget())->tap();
+            button()->tap();
             return;
         }
         QAccessibleWidget::doAction(actionName);
     }
+
+protected:
+    QString shownText() const override { return button()->shownWords().value_or(QString()); }
+
+private:
+    TapButton* button() const { return static_cast<TapButton*>(widget()); }
 };
 
 QAccessibleInterface* tapButtonAccessibleFactory(const QString&, QObject* object) {
@@ -65,6 +100,18 @@ void TapButton::tap() {
     if (onTap) {
         onTap();
     }
+}
+
+void TapButton::explainByName() {
+    _explainedByName = true;
+}
+
+bool TapButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && _explainedByName && toolTip().isEmpty()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), accessibleName(), this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void TapButton::enterEvent(QEnterEvent* event) {

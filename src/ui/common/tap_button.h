@@ -2,12 +2,14 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "ui/common/focus_ring.h"
 
 // Common ground of the small painted buttons: hover flag, click cursor, a click (press and
 // release on the control) or Space/Enter while focused runs the action. Screen readers see a
-// button named by accessibleName() with a press action.
+// button named by accessibleName() with a press action; a button that shows words (a tag) is
+// read as those words under that name.
 //
 // The action runs synchronously from the event handler: an action that removes the button's
 // row must delete it with deleteLater(), never on the spot.
@@ -25,11 +27,21 @@ public:
     // Shift+Tab), not from a click or when the window handed focus to a control on activation.
     bool showsFocusRing() const { return _focusRing.isShown(*this); }
 
+    // The words the button shows, which screen readers read as its text; none for an icon.
+    virtual std::optional<QString> shownWords() const { return std::nullopt; }
+    // An icon whose name says all: its tooltip and description are its accessible name.
+    bool isExplainedByName() const { return _explainedByName; }
+
 Q_SIGNALS:
     void tapped();
 
 protected:
     explicit TapButton(std::function<void()> onTap, QWidget* parent);
+
+    // Makes the accessible name this icon's tooltip and description ("Remove Rent").
+    void explainByName();
+
+    bool event(QEvent* event) override;
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -49,5 +61,6 @@ private:
     std::function<void()> _onTap;
     bool _hovered = false;
     bool _pressed = false;
+    bool _explainedByName = false;
     FocusRing _focusRing;
 };

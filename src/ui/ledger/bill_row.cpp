@@ -7,9 +7,12 @@
 #include "database/companions.h"
 #include "money/amount_text.h"
 #include "money/money_format.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/inline_edit_cell.h"
 #include "ui/common/labels.h"
 #include "ui/common/month_names.h"
+#include "ui/common/refusals.h"
+#include "ui/common/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_dates.h"
@@ -30,6 +33,9 @@ public:
     explicit WrenchMark(QWidget* parent) : QWidget(parent) {
         setObjectName(u"ruleWrench"_s);
         setAccessibleName(u"Computed by the payment rules"_s);
+        explain(this,
+                u"Computed by your payment rules. Type an amount to set this month's own; "
+                u"clear it to go back to the rules."_s);
         setFixedSize(wrenchSize, wrenchSize);
     }
 
@@ -52,7 +58,7 @@ std::optional<QString> validateDay(const QString& text) {
     }
     const auto day = ledger::parseInteger(text);
     if (!day || *day < 1 || *day > 31) {
-        return QString::fromUtf16(money::invalidMessage);
+        return QString::fromUtf16(dayOfMonthRefusal);
     }
     return std::nullopt;
 }
@@ -94,9 +100,14 @@ QWidget* BillRow::_makeMark() {
     auto* layout = new QHBoxLayout(mark);
     layout->setContentsMargins(0, 0, 0, 0);
     _paid = new PaidBox([this](bool paid) { _write({.isPaid = paid}); }, mark);
-    _autoTag =
-        makeLabel(u"AUTO"_s, theme::textDim, ledger::spaced(ledger::textFont(11), 0.3), mark);
+    _autoTag = new FigureLabel(mark);
+    _autoTag->setText(u"AUTO"_s);
+    _autoTag->setFont(ledger::spaced(ledger::textFont(11), 0.3));
+    setTextColour(_autoTag, theme::textDim);
     _autoTag->setObjectName(u"autoTag"_s);
+    explain(_autoTag,
+            u"Auto-pay: paid automatically, nothing to tick. Change it in the bills "
+            u"panel."_s);
     _autoTag->setAlignment(Qt::AlignCenter);
     layout->addWidget(_paid);
     layout->addWidget(_autoTag);
@@ -177,6 +188,7 @@ void BillRow::setInputs(const Inputs& inputs) {
         const QString name = ledger::rowName(shownName);
         _date->setAccessibleName(ledger::fieldName(u"Due day"_s, name));
         _paid->setAccessibleName(ledger::fieldName(u"Paid"_s, name));
+        _autoTag->setAccessibleName(ledger::fieldName(u"Paid"_s, name));
         _description->setNames(u"Name"_s, name);
         _charge->setAccessibleName(ledger::fieldName(u"Charge"_s, name));
         _balance->setAccessibleName(ledger::fieldName(u"Balance"_s, name));

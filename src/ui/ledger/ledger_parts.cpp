@@ -5,6 +5,7 @@
 
 #include "money/money_format.h"
 #include "ui/common/add_row_button.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/hover_builder.h"
 #include "ui/common/labels.h"
 #include "ui/common/theme.h"
@@ -64,7 +65,7 @@ HoverAddStrip::HoverAddStrip(const QString& label, std::function<void()> onTap, 
 }
 
 QLabel* makeBalanceCell(QWidget* parent) {
-    auto* cell = new QLabel(parent);
+    auto* cell = new FigureLabel(parent);
     cell->setObjectName(QStringLiteral("balanceCell"));
     cell->setFont(ledger::amountFont(13));
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -75,9 +76,7 @@ QLabel* makeBalanceCell(QWidget* parent) {
 
 void showBalance(QLabel* cell, qint64 cents) {
     const QString text = money::formatCents(cents);
-    if (cell->text() != text) {
-        cell->setText(text);
-    }
+    setFigure(cell, text);
     const QColor colour = ledger::balanceColour(cents);
     if (cell->palette().color(QPalette::WindowText) != colour) {
         setTextColour(cell, colour.rgba());

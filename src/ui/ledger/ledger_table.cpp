@@ -11,6 +11,7 @@
 #include "money/amount_text.h"
 #include "money/money_format.h"
 #include "ui/common/add_row_button.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/focus_in_view.h"
 #include "ui/common/inline_edit_cell.h"
 #include "ui/common/labels.h"
@@ -113,6 +114,16 @@ LedgerTable::LedgerTable(MonthDao monthDao, std::function<void()> onDataChanged,
         new HoverAddStrip(u"Add pay period"_s, [this] { _addPaycheck(_computed.data); });
     addPeriod->button()->setObjectName(u"addPayPeriod"_s);
     body->addWidget(addPeriod);
+    _emptyHint = makeLabel(
+        u"Nothing planned this month yet. Start with a pay period: point at the "
+        u"line above, or press Tab until \u201cAdd pay period\u201d, and type "
+        u"the paycheck's amount. Bills come from the panel on the right."_s,
+        theme::textDim, ledger::textFont(12), _body->widget());
+    _emptyHint->setObjectName(u"emptyMonthHint"_s);
+    _emptyHint->setWordWrap(true);
+    _emptyHint->setContentsMargins(ledger::rowPadding, 12, ledger::rowPadding, 12);
+    _emptyHint->hide();
+    body->addWidget(_emptyHint);
     _billsDivider = new SectionDivider(u"Bills"_s);
     _billsDivider->setObjectName(u"billsDivider"_s);
     _billsDivider->hide();
@@ -182,7 +193,9 @@ GridRow* LedgerTable::_makeOpeningRow() {
 GridRow* LedgerTable::_makeRemainingRow() {
     auto* row = new GridRow(remainingHeight, this);
     row->setObjectName(u"remainingRow"_s);
-    _remaining = makeLabel({}, theme::accentGreen, ledger::amountFont(15, QFont::Bold), row);
+    _remaining = new FigureLabel(row);
+    _remaining->setFont(ledger::amountFont(15, QFont::Bold));
+    setTextColour(_remaining, theme::accentGreen);
     _remaining->setObjectName(u"remaining"_s);
     _remaining->setAccessibleName(u"Remaining"_s);
     _remaining->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -234,7 +247,9 @@ void LedgerTable::_redraw() {
     _showBills(lines);
     _showPayouts(_notable, data.notablePayouts, lines);
 
-    _remaining->setText(money::formatCents(_computed.balance.remainingCents));
+    setFigure(_remaining, money::formatCents(_computed.balance.remainingCents));
+    _emptyHint->setVisible(data.paychecks.isEmpty() && data.importantPayouts.isEmpty() &&
+                           data.bills.isEmpty() && data.notablePayouts.isEmpty());
 }
 
 void LedgerTable::_showPayouts(KeyedRows<EntryRow>& rows, const QList<Payout>& payouts,

@@ -35,6 +35,8 @@ public:
 
     InlineEditCell* openingBalanceCell() const { return _openingBalance; }
     QLabel* remainingCell() const { return _remaining; }
+    // Where to start, shown in place of the rows while the month has none.
+    QLabel* emptyHint() const { return _emptyHint; }
     SectionDivider* billsDivider() const { return _billsDivider; }
     EntryRow* payoutRow(qint64 payoutId) const;
     PayPeriodBlock* block(qint64 paycheckId) const { return _blocks.row(paycheckId); }
@@ -73,6 +75,7 @@ private:
     InlineEditCell* _openingBalance = nullptr;
     SectionDivider* _billsDivider = nullptr;
     QLabel* _remaining = nullptr;
+    QLabel* _emptyHint = nullptr;
     KeyedRows<EntryRow> _important{nullptr};
     KeyedRows<PayPeriodBlock> _blocks{nullptr};
     KeyedRows<BillRow> _bills{nullptr};

@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/labels.h"
+#include "ui/common/shown_text.h"
 #include "ui/common/tap_button.h"
 #include "ui/common/theme.h"
 #include "ui/right_column/bills/due_day.h"
@@ -63,11 +65,16 @@ public:
     }
 
     void setLook(const QString& text, const QColor& colour) {
-        _text = text;
-        setAccessibleDescription(text);
+        announceShownText(this, std::exchange(_text, text), text);
+        explain(this, text == u"min"_s
+                          ? u"Paying the minimum: only this bill's minimum rules apply. "
+                            u"Click: full."_s
+                          : u"Paying in full: all of this bill's rules apply. Click: min."_s);
         _colour = colour;
         update();
     }
+
+    std::optional<QString> shownWords() const override { return _text; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -110,7 +117,10 @@ public:
         layout->setContentsMargins(stepIndent + 8, 4, 0, 4);
         layout->setSpacing(8);
 
+        // The step's figures are named by what they are and by the step.
+        const QString row = settings::stepDescription(step);
         QLabel* available = makeAmountLabel(theme::textDim, textSize - 0.5, this);
+        available->setAccessibleName(u"Available, "_s + row);
         setTextColour(available, faded(QColor::fromRgba(theme::textDim), 0.7F).rgba());
         available->setText(money::formatCents(step.available));
         available->setFixedWidth(90);
@@ -119,12 +129,13 @@ public:
         _description = makeLabel({}, theme::textLabel, textSize - 0.5, this);
         _description->setObjectName(u"stepDescription"_s);
         _description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        _fullDescription = settings::stepDescription(step);
+        _fullDescription = row;
         _description->setText(_fullDescription);
         _description->setToolTip(_fullDescription);
         layout->addWidget(_description, 1);
 
         QLabel* applied = makeAmountLabel(theme::textPrimary, textSize - 0.5, this);
+        applied->setAccessibleName(u"Applied, "_s + row);
         setTextColour(applied, faded(colour, 0.8F).rgba());
         applied->setText(u"+"_s + money::formatCents(step.applied));
         applied->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -132,6 +143,7 @@ public:
         layout->addWidget(applied);
 
         QLabel* total = makeAmountLabel(theme::textPrimary, textSize - 0.5, this, QFont::DemiBold);
+        total->setAccessibleName(u"Total so far, "_s + row);
         setTextColour(total, colour.rgba());
         total->setText(money::formatCents(step.runningTotal));
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -238,7 +250,7 @@ void BillResultRow::setInputs(const settings::BillInfo& info, bool expanded) {
     _note->setText(_note->fontMetrics().elidedText(info.note, Qt::ElideRight, 100));
     _note->setToolTip(info.note);
     _due->setText(bills::dueDayText(info.dueDay));
-    _charge->setText(money::formatCents(info.chargeCents));
+    setFigure(_charge, money::formatCents(info.chargeCents));
     setTextColour(_charge, info.color.rgba());
 
     auto* line = static_cast<ResultLine*>(_line);

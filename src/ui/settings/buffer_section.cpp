@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/inline_edit_cell.h"
 #include "ui/common/labels.h"
 #include "ui/common/theme.h"
@@ -79,7 +80,7 @@ void MathSourcesSection::setValues(const engine::MathSourceValues& values) {
     for (const engine::MathSource source : allSources) {
         QLabel* label = valueLabel(source);
         const qint64 cents = values[source];
-        label->setText(money::formatCents(cents));
+        setFigure(label, money::formatCents(cents));
         setTextColour(label, cents < 0 ? theme::alertRed : theme::accentGreen);
     }
 }

@@ -37,6 +37,7 @@ public:
         QSizePolicy policy = sizePolicy();
         policy.setRetainSizeWhenHidden(true);  // a blank of the same size stands in
         setSizePolicy(policy);
+        explainByName();
     }
 
 protected:
@@ -205,8 +206,7 @@ QWidget* RuleRow::_buildParams() {
     _percent = new InlineEditCell(percent, _mathParams);
     _percent->setObjectName(u"rulePercent"_s);
     math->addWidget(_percent);
-    QLabel* plus = makeAmountLabel(theme::textDim, textSize, _mathParams);
-    plus->setText(u" + "_s);
+    QLabel* plus = makeLabel(u" + "_s, theme::textDim, amountFont(), _mathParams);
     math->addWidget(plus);
     _addition = new InlineEditCell(
         InlineEditCell::cents(

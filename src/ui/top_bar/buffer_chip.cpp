@@ -6,8 +6,10 @@
 
 #include "engine/saturating.h"
 #include "money/money_format.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/inline_edit_cell.h"
 #include "ui/common/labels.h"
+#include "ui/common/shown_text.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;
@@ -37,6 +39,11 @@ BufferChip::BufferChip(SaveAction onSave, QWidget* parent)
 
     _status = makeAmountLabel(theme::accentGreen, chipFontSize, this);
     _status->setObjectName(u"bufferStatus"_s);
+    _status->setAccessibleName(u"Buffer status"_s);
+    explain(_status,
+            u"OK while the net balance covers the buffer you keep aside, LOW when it "
+            u"does not; the figure is the net balance minus the buffer."_s);
+    layout->addSpacing(4);
     layout->addWidget(_status);
 }
 
@@ -44,8 +51,9 @@ void BufferChip::setAmounts(qint64 monthPlanId, qint64 bufferCents, qint64 netBa
     _ok = netBalanceCents >= bufferCents;
     const QRgb colour = _ok ? theme::accentGreen : theme::warnAmber;
     const qint64 difference = engine::satSub(netBalanceCents, bufferCents);
-    _status->setText(u" BUFFER: %1 (%2%3)"_s.arg(_ok ? u"OK"_s : u"LOW"_s, _ok ? u"+"_s : QString(),
-                                                 money::formatCents(difference)));
+    setFigure(_status,
+              u"BUFFER: %1 (%2%3)"_s.arg(_ok ? u"OK"_s : u"LOW"_s, _ok ? u"+"_s : QString(),
+                                         money::formatCents(difference)));
     setTextColour(_status, colour);
     // The month is bound into the save: the cell keeps the action it was opened with.
     _amount->setConfig(amountCell(

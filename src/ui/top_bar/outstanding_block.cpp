@@ -7,6 +7,7 @@
 
 #include "database/balance_type.h"
 #include "money/money_format.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/labels.h"
 #include "ui/common/theme.h"
 
@@ -37,6 +38,7 @@ OutstandingBlock::OutstandingBlock(std::function<void()> onClick, QWidget* paren
         columnLayout->setSpacing(0);
         columnLayout->addWidget(makeLabel(balanceTypeLabel(type), theme::textDim, 8, column));
         _amounts[index] = makeAmountLabel(theme::warnAmber, 12, column);
+        _amounts[index]->setAccessibleName(u"Outstanding "_s + balanceTypeLabel(type).toLower());
         columnLayout->addWidget(_amounts[index]);
         _columns[index] = column;
         row->addWidget(column);
@@ -51,7 +53,7 @@ void OutstandingBlock::setTotals(const std::array<std::optional<qint64>, 4>& tot
         const bool shown = totals[i].has_value();
         _columns[i]->setVisible(shown);
         _gaps[i]->setVisible(shown && earlierShown);
-        _amounts[i]->setText(money::formatCents(totals[i].value_or(0)));
+        setFigure(_amounts[i], money::formatCents(totals[i].value_or(0)));
         earlierShown = earlierShown || shown;
     }
 }

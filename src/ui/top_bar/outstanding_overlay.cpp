@@ -13,6 +13,7 @@
 #include "money/money_format.h"
 #include "ui/common/elided_label.h"
 #include "ui/common/labels.h"
+#include "ui/common/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 
@@ -90,6 +91,7 @@ QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
     QLabel* balance = makeAmountLabel(theme::warnAmber, 9, row);
     balance->setObjectName(u"outstandingBalance"_s);
     balance->setText(money::formatCents(bill.outstandingBalanceCents.value_or(0)));
+    balance->setAccessibleName(u"Balance, "_s + bill.name);
     left->addWidget(balance);
     layout->addLayout(left, 1);
 
@@ -118,6 +120,9 @@ TypeChip::TypeChip(BalanceTypeLabel type, bool selected, std::function<void()> o
     : TapButton(std::move(onTap), parent), _type(type), _selected(selected) {
     setObjectName(u"typeChip"_s + balanceTypeLabel(type));
     setAccessibleName(balanceTypeLabel(type));
+    const QString word = balanceTypeLabel(type).toLower();
+    explain(this, selected ? u"This balance counts as %1."_s.arg(word)
+                           : u"Click: count this balance as %1."_s.arg(word));
     setFixedSize(sizeHint());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/saturating.h"
 #include "money/money_format.h"
 #include "ui/common/confirm_dialog.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/glyph_button.h"
 #include "ui/common/labels.h"
 #include "ui/common/month_names.h"
@@ -50,6 +51,7 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* p
     balanceColumn->addWidget(makeLabel(u"NET BALANCE"_s, theme::textLabel, 9, this));
     _netBalance = makeAmountLabel(theme::accentGreen, 22, this, QFont::Bold);
     _netBalance->setObjectName(u"netBalance"_s);
+    _netBalance->setAccessibleName(u"Net balance"_s);
     balanceColumn->addWidget(_netBalance);
     _bufferChip = new BufferChip(
         [this](qint64 monthPlanId, qint64 cents) { _saveBuffer(monthPlanId, cents); }, this);
@@ -135,7 +137,7 @@ std::array<std::optional<qint64>, 4> TopBar::outstandingTotals(const QList<BillD
 void TopBar::setInputs(const TopBarInputs& inputs) {
     _inputs = inputs;
 
-    _netBalance->setText(money::formatCents(inputs.netBalanceCents));
+    setFigure(_netBalance, money::formatCents(inputs.netBalanceCents));
     setTextColour(_netBalance, inputs.netBalanceCents < 0 ? theme::alertRed : theme::accentGreen);
 
     _bufferChip->setVisible(inputs.bufferCents > 0);

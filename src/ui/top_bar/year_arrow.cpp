@@ -12,6 +12,7 @@ YearArrow::YearArrow(Direction direction, QWidget* parent)
     const bool previous = direction == Direction::Previous;
     setObjectName(previous ? u"previousYear"_s : u"nextYear"_s);
     setAccessibleName(previous ? u"Previous year"_s : u"Next year"_s);
+    explainByName();
     setFixedSize(sizeHint());
 }
 

@@ -1,5 +1,6 @@
 #include "ui/window/message_bar.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -10,7 +11,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QAccessibleInterface* messageBarAccessibleFactory(const QString&, QObject* object) {
+    if (auto* bar = qobject_cast<MessageBar*>(object)) {
+        return new QAccessibleWidget(bar, QAccessible::AlertMessage);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&messageBarAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(u"messageBar"_s);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 10, 9);
@@ -32,7 +49,10 @@ MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
 
 void MessageBar::showMessage(const QString& text) {
     _text->setText(text);
+    setAccessibleName(text);
     show();
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 QString MessageBar::text() const {

@@ -5,7 +5,9 @@
 class QLabel;
 
 // A strip across the top of the window that tells the user something went wrong, with a close
-// button. Hidden until there is something to say; a new message replaces the one shown.
+// button. Hidden until there is something to say; a new message replaces the one shown. Screen
+// readers see an alert named by the message, and are told when one shows, so the reason is
+// spoken without moving the focus.
 class MessageBar : public QFrame {
     Q_OBJECT
 

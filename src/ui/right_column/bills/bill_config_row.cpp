@@ -7,6 +7,7 @@
 #include "ui/common/hover_builder.h"
 #include "ui/common/inline_edit_cell.h"
 #include "ui/common/remove_button.h"
+#include "ui/common/shown_text.h"
 #include "ui/common/tag_button.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
@@ -234,23 +235,23 @@ void BillConfigRow::_nameControls() {
             control->setAccessibleName(text);
         }
     };
-    const auto setDescription = [](QWidget* control, const QString& text) {
-        if (control->accessibleDescription() != text) {
-            control->setAccessibleDescription(text);
-        }
-    };
     setName(_priority, named(u"Priority"_s));
-    setDescription(_priority, QString::number(_bill.priority));
     setName(_status, named(u"Status"_s));
-    setDescription(_status, _status->text());
+    explain(_status, bills::statusExplanation(bills::statusOf(_bill)));
     setName(_name, named(u"Name"_s));
     setName(_freeform, named(u"Clear freeform"_s));
+    explain(_freeform, u"CC: marked freeform. Click: clear the mark."_s);
     setName(_note, named(u"Note"_s));
     setName(_dueDay, named(u"Due day"_s));
     setName(_rulePayment, named(u"Payment"_s));
-    setDescription(_rulePayment, _payment.canToggleMode
-                                     ? (_bill.paymentMode == 1 ? u"minimum"_s : u"full"_s)
-                                     : QString());
+    QString payment = u"Computed by your payment rules"_s;
+    if (_payment.canToggleMode) {
+        payment += _bill.paymentMode == 1 ? u", paying the minimum. Click: pay in full."_s
+                                          : u", paying in full. Click: pay the minimum."_s;
+    } else {
+        payment += u"."_s;
+    }
+    explain(_rulePayment, payment);
     setName(_amount, named(u"Amount"_s));
     setName(_balance, named(u"Balance"_s));
     setName(_addBalance, named(u"Add balance"_s));

@@ -37,6 +37,19 @@ QRgb statusColour(BillStatus status) {
     return theme::textDim;
 }
 
+QString statusExplanation(BillStatus status) {
+    switch (status) {
+        case BillStatus::outside:
+            return u"Outside: paid from another account, not counted in this month. "
+                   u"Click: auto-pay."_s;
+        case BillStatus::manual:
+            return u"Manual: tick it paid in the ledger yourself. Click: outside."_s;
+        case BillStatus::autoPay:
+            return u"Auto-pay: paid automatically, counted as settled. Click: manual."_s;
+    }
+    return {};
+}
+
 BillDefinitionsCompanion nextStatusChange(BillStatus status) {
     BillDefinitionsCompanion change;
     switch (status) {

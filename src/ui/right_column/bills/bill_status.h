@@ -17,6 +17,8 @@ BillStatus statusOf(const BillDefinition& bill);
 
 QString statusLabel(BillStatus status);
 QRgb statusColour(BillStatus status);
+// What the status means and what a click on its tag changes, in plain words.
+QString statusExplanation(BillStatus status);
 
 // The columns a tap on the tag writes, moving outside -> auto -> manual -> outside. Only the
 // flags that change are present.

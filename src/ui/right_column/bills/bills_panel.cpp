@@ -4,7 +4,9 @@
 #include <QTimer>
 
 #include "ui/common/card_header.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/labels.h"
+#include "ui/common/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/right_column/bills/bill_config_row.h"
@@ -20,6 +22,10 @@ BillsPanel::BillsPanel(MonthDao monthDao, std::function<void()> onDataChanged, Q
       _rows(rowsLayout()) {
     setObjectName(u"billsPanel"_s);
     header()->figure()->setObjectName(u"billsSettled"_s);
+    header()->figure()->setAccessibleName(u"Bills paid"_s);
+    explain(header()->figure(),
+            u"Bills settled this month: ticked paid, on auto-pay, or outside (paid from another "
+            u"account and not counted)."_s);
 }
 
 void BillsPanel::setInputs(const QList<BillDefinition>& bills, qint64 monthPlanId,
@@ -34,7 +40,7 @@ void BillsPanel::setInputs(const QList<BillDefinition>& bills, qint64 monthPlanI
         ids.append(bill.id);
     }
     QLabel* count = header()->figure();
-    count->setText(u"%1/%2 paid"_s.arg(settled).arg(bills.size()));
+    setFigure(count, u"%1/%2 paid"_s.arg(settled).arg(bills.size()));
     setTextColour(count, settled == bills.size() ? theme::accentGreen : theme::textDim);
     setEmpty(bills.isEmpty());
 

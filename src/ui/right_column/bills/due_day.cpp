@@ -1,6 +1,6 @@
 #include "ui/right_column/bills/due_day.h"
 
-#include "money/amount_text.h"
+#include "ui/common/refusals.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +49,7 @@ std::optional<QString> validateDueDay(const QString& text) {
     if (parseDueDay(text)) {
         return std::nullopt;
     }
-    return QString::fromUtf16(money::invalidMessage);
+    return QString::fromUtf16(dayOfMonthRefusal);
 }
 
 }  // namespace bills

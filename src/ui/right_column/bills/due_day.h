@@ -15,7 +15,7 @@ QString dueDayText(qint64 day);
 // The day of a whole decimal number from 1 to 31; none for anything else.
 std::optional<qint64> parseDueDay(const QString& text);
 
-// "Invalid" unless parseDueDay accepts the text.
+// Why the text is refused (ui/common/refusals.h) unless parseDueDay accepts the text.
 std::optional<QString> validateDueDay(const QString& text);
 
 }  // namespace bills

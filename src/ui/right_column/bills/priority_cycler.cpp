@@ -2,7 +2,10 @@
 
 #include <QPainter>
 
+#include "ui/common/shown_text.h"
 #include "ui/common/theme.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -19,10 +22,41 @@ PriorityCycler::PriorityCycler(std::function<void()> onTap, QWidget* parent)
 }
 
 void PriorityCycler::setPriority(qint64 priority) {
-    if (priority != _priority) {
-        _priority = priority;
-        update();
+    const QString before = _word(_priority);
+    _priority = priority;
+    const QString word = _word(_priority);
+    announceShownText(this, before, word);
+    explain(this, u"Priority: %1 (%2). Click: %3."_s.arg(word, _shapeName(_priority),
+                                                         _word(nextPriority(_priority))));
+    update();
+}
+
+std::optional<QString> PriorityCycler::shownWords() const {
+    return _word(_priority);
+}
+
+QString PriorityCycler::_word(qint64 priority) {
+    switch (_priorityShape(priority)) {
+        case Shape::square:
+            return u"high"_s;
+        case Shape::diamond:
+            return u"medium"_s;
+        case Shape::circle:
+            return u"low"_s;
     }
+    return u"low"_s;
+}
+
+QString PriorityCycler::_shapeName(qint64 priority) {
+    switch (_priorityShape(priority)) {
+        case Shape::square:
+            return u"red square"_s;
+        case Shape::diamond:
+            return u"amber diamond"_s;
+        case Shape::circle:
+            return u"green dot"_s;
+    }
+    return {};
 }
 
 PriorityCycler::Shape PriorityCycler::_priorityShape(qint64 priority) {

@@ -8,6 +8,7 @@
 #include "engine/saturating.h"
 #include "money/money_format.h"
 #include "ui/common/card_header.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/inline_edit_cell.h"
 #include "ui/common/labels.h"
 #include "ui/common/progress_track.h"
@@ -58,6 +59,7 @@ LuxuryCard::LuxuryCard(MonthDao monthDao, std::function<void()> onDataChanged, Q
 
     _header = new CardHeader(u"LUXURY ALLOWANCE"_s, this);
     _header->figure()->setObjectName(u"luxuryLeft"_s);
+    _header->figure()->setAccessibleName(u"Luxury allowance left"_s);
     _header->figure()->setFont(theme::amountFont(smallPointSize));
     layout->addWidget(_header);
 
@@ -66,10 +68,12 @@ LuxuryCard::LuxuryCard(MonthDao monthDao, std::function<void()> onDataChanged, Q
     body->setSpacing(8);
     layout->addLayout(body);
 
-    _spent = makeLabel({}, theme::textLabel, smallPointSize, this);
+    _spent = styleLabel(new FigureLabel(this), theme::textLabel, smallPointSize);
     _spent->setObjectName(u"luxurySpent"_s);
-    _budget = makeLabel({}, theme::textLabel, smallPointSize, this);
+    _spent->setAccessibleName(u"Luxury spent"_s);
+    _budget = styleLabel(new FigureLabel(this), theme::textLabel, smallPointSize);
     _budget->setObjectName(u"luxuryBudget"_s);
+    _budget->setAccessibleName(u"Luxury budget"_s);
     captionLine(body, _spent, _budget);
 
     _bar = new ProgressTrack(this);
@@ -97,6 +101,7 @@ QWidget* LuxuryCard::_luxuryItem(QWidget* parent) {
     line->addStretch(1);
     _miscSpend = makeAmountLabel(theme::textLabel, linePointSize, item);
     _miscSpend->setObjectName(u"luxuryMiscSpend"_s);
+    _miscSpend->setAccessibleName(u"Misc spend"_s);
     line->addWidget(_miscSpend);
     return item;
 }
@@ -107,13 +112,13 @@ void LuxuryCard::setInputs(qint64 budgetCents, qint64 eatingOutCents, qint64 mis
     const LuxuryFigures figures = LuxuryFigures::of(budgetCents, eatingOutCents, miscSpendCents);
 
     QLabel* left = _header->figure();
-    left->setText(money::formatCents(figures.leftCents) + u" left"_s);
+    setFigure(left, money::formatCents(figures.leftCents) + u" left"_s);
     setTextColour(left, figures.leftColour);
-    _spent->setText(u"Spent: "_s + money::formatCents(figures.spentCents));
-    _budget->setText(u"Budget: "_s + money::formatCents(budgetCents));
+    setFigure(_spent, u"Spent: "_s + money::formatCents(figures.spentCents));
+    setFigure(_budget, u"Budget: "_s + money::formatCents(budgetCents));
     _bar->setProgress(figures.progress, QColor::fromRgba(figures.barColour));
     _eatingOut->setCents(eatingOutCents);
-    _miscSpend->setText(money::formatCents(miscSpendCents));
+    setFigure(_miscSpend, money::formatCents(miscSpendCents));
 }
 
 void LuxuryCard::_saveEatingOut(qint64 cents) {

@@ -6,6 +6,7 @@
 #include "ui/common/hover_builder.h"
 #include "ui/common/inline_edit_cell.h"
 #include "ui/common/remove_button.h"
+#include "ui/common/shown_text.h"
 #include "ui/common/tag_button.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
@@ -169,7 +170,10 @@ void MiscRow::_nameControls() {
     const auto named = [&row](const QString& field) { return field + u", "_s + row; };
     _enabled->setAccessibleName(named(u"Enabled"_s));
     _description->setAccessibleName(named(u"Description"_s));
-    _kind->setAccessibleName(named(_item.isRecurring ? u"Recurring"_s : u"One-time"_s));
+    _kind->setAccessibleName(named(u"Kind"_s));
+    explain(_kind, _item.isRecurring
+                       ? u"Recurring: copied into next month when you start it. Click: one-time."_s
+                       : u"One-time: this month only. Click: recurring."_s);
     _note->setAccessibleName(named(u"Note"_s));
     _amount->setAccessibleName(named(u"Amount"_s));
     _remove->setAccessibleName(u"Remove "_s + row);

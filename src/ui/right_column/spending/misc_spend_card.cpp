@@ -6,6 +6,7 @@
 #include "engine/month_totals.h"
 #include "money/money_format.h"
 #include "ui/common/card_header.h"
+#include "ui/common/figure_label.h"
 #include "ui/common/labels.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
@@ -24,6 +25,7 @@ MiscSpendCard::MiscSpendCard(MonthDao monthDao, std::function<void()> onDataChan
     setObjectName(u"miscSpendCard"_s);
     QLabel* total = header()->figure();
     total->setObjectName(u"miscTotal"_s);
+    total->setAccessibleName(u"Misc total"_s);
     total->setFont(theme::amountFont(9));
     setTextColour(total, theme::textPrimary);
 }
@@ -31,7 +33,7 @@ MiscSpendCard::MiscSpendCard(MonthDao monthDao, std::function<void()> onDataChan
 void MiscSpendCard::setInputs(const QList<MiscItem>& items, qint64 monthPlanId) {
     _monthPlanId = monthPlanId;
     _itemCount = items.size();
-    header()->figure()->setText(money::formatCents(engine::enabledMiscSpendCents(items)));
+    setFigure(header()->figure(), money::formatCents(engine::enabledMiscSpendCents(items)));
     setEmpty(items.isEmpty());
 
     QList<qint64> ids;
