@@ -492,8 +492,8 @@ TEST_F(BillsPanelTest, ControlsNameTheirFieldAndTheirBillForScreenReaders) {
                  {u"billName", u"Name, Rent", QAccessible::EditableText},
                  {u"billAmount", u"Amount, Rent", QAccessible::EditableText},
                  {u"billBalance", u"Balance, Rent", QAccessible::EditableText},
-                 {u"billStatus", u"Status, Rent", QAccessible::Button},
-                 {u"billPriority", u"Priority, Rent", QAccessible::Button},
+                 {u"billStatus", u"Status, Rent", QAccessible::EditableText},
+                 {u"billPriority", u"Priority, Rent", QAccessible::EditableText},
                  {u"billRemove", u"Remove Rent", QAccessible::Button}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.object).toStdString());
@@ -504,13 +504,19 @@ TEST_F(BillsPanelTest, ControlsNameTheirFieldAndTheirBillForScreenReaders) {
         EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf16(c.name));
         EXPECT_EQ(accessible->role(), c.role);
     }
-    // The status tag tells its status too, and pressing it through the interface cycles it.
-    QAccessibleInterface* status =
-        QAccessible::queryAccessibleInterface(in<QWidget>(billRow, u"billStatus"_s));
-    EXPECT_EQ(status->text(QAccessible::Description), u"manual"_s);
+    // The status tag reads as its status and says what it means and what a press changes;
+    // pressing it through the interface cycles it.
+    auto* statusTag = in<QWidget>(billRow, u"billStatus"_s);
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(statusTag);
+    EXPECT_EQ(heardText(statusTag), u"manual"_s);
+    EXPECT_EQ(status->text(QAccessible::Description),
+              u"Manual: tick it paid in the ledger yourself. Click: outside."_s);
     status->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(shows([](const MonthData& d) { return d.bills[0].isOutside; }));
-    EXPECT_EQ(status->text(QAccessible::Description), u"outside"_s);
+    EXPECT_EQ(heardText(statusTag), u"outside"_s);
+    EXPECT_EQ(status->text(QAccessible::Description),
+              u"Outside: paid from another account, not counted in this month. Click: auto-pay."_s);
+    EXPECT_EQ(statusTag->toolTip(), status->text(QAccessible::Description));
 }
 
 }  // namespace

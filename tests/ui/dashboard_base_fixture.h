@@ -99,6 +99,13 @@ protected:
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         return face != nullptr ? face->text(QAccessible::Name) : QString();
     }
+
+    // What the widget shows as Qt's AT-SPI bridge sends it: its text interface, or nothing.
+    static QString heardText(QWidget* widget) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QAccessibleTextInterface* text = face != nullptr ? face->textInterface() : nullptr;
+        return text != nullptr ? text->text(0, text->characterCount()) : QString();
+    }
 };
 
 // The dashboard over one month, March 2026, that the test seeds before starting.

@@ -33,7 +33,7 @@ TEST_F(DashboardTest, FirstStartCreatesAndRemembersTheMonthOfToday) {
     EXPECT_EQ(text(u"monthTitle"_s), u"March"_s);
     EXPECT_EQ(text(u"yearLabel"_s), u"2026"_s);
     EXPECT_EQ(text(u"netBalance"_s), u"$0.00"_s);
-    EXPECT_EQ(text(u"bufferStatus"_s), u" BUFFER: LOW (-$300.00)"_s);
+    EXPECT_EQ(text(u"bufferStatus"_s), u"BUFFER: LOW (-$300.00)"_s);
 }
 
 TEST_F(DashboardTest, StartsWithTheSavedMonthAndFallsBackToTodayWhenItIsGone) {
@@ -174,10 +174,10 @@ TEST_F(DashboardTest, BufferStatusFollowsTheNetBalance) {
         qint64 opening, buffer;
         const char16_t* status;
         bool ok;
-    } cases[] = {{50000, 30000, u" BUFFER: OK (+$200.00)", true},
-                 {30000, 30000, u" BUFFER: OK (+$0.00)", true},
-                 {29999, 30000, u" BUFFER: LOW (-$0.01)", false},
-                 {-100, 1, u" BUFFER: LOW (-$1.01)", false}};
+    } cases[] = {{50000, 30000, u"BUFFER: OK (+$200.00)", true},
+                 {30000, 30000, u"BUFFER: OK (+$0.00)", true},
+                 {29999, 30000, u"BUFFER: LOW (-$0.01)", false},
+                 {-100, 1, u"BUFFER: LOW (-$1.01)", false}};
     for (const auto& c : cases) {
         MonthPlansCompanion change;
         change.openingBalanceCents = c.opening;

@@ -1,17 +1,26 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QLabel>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 #include "dashboard_base_fixture.h"
 #include "engine/rule_solver.h"
+#include "ui/common/figure_label.h"
+#include "ui/common/glyph_button.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/tag_button.h"
 #include "ui/common/tap_button.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/ledger_table.h"
 #include "ui/ledger/pay_period_block.h"
+#include "ui/right_column/bills/priority_cycler.h"
 #include "ui/right_column/spending/misc_row.h"
 #include "ui/right_column/spending/misc_spend_card.h"
 #include "ui/settings/bill_result_row.h"
@@ -20,6 +29,7 @@
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/settings_overlay.h"
 #include "ui/top_bar/outstanding_overlay.h"
+#include "ui/top_bar/year_arrow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,9 +85,31 @@ QString placeOf(QAccessibleInterface* face) {
     return QString::fromLatin1(role) + u" at "_s + steps.join(u'/');
 }
 
+// A text that is a figure and nothing else: "$2,950.00", "-$50.00", "+$30.00".
+bool isBareFigure(const QString& text) {
+    static const QRegularExpression figure(u"^\\s*[-+]?\\$[0-9,]+\\.[0-9]{2}\\s*$"_s);
+    return figure.match(text).hasMatch();
+}
+
+// The small painted things a new user has to guess the meaning of: tags (a word in an outline),
+// chips, markers and icons.
+bool isTagChipOrIcon(QObject* object) {
+    if (auto* button = qobject_cast<TapButton*>(object)) {
+        return button->shownWords().has_value() || qobject_cast<GlyphButton*>(object) ||
+               qobject_cast<RemoveButton*>(object) || qobject_cast<YearArrow*>(object) ||
+               qobject_cast<TypeChip*>(object) || qobject_cast<PriorityCycler*>(object);
+    }
+    if (auto* label = qobject_cast<FigureLabel*>(object)) {
+        return !label->text().contains(QRegularExpression(u"[0-9]"_s));  // a word: "AUTO"
+    }
+    return object->objectName() == u"ruleWrench"_s;
+}
+
 // What a screen reader finds from a window: the names of the shown controls, and what it would
-// get wrong, described for the failure message: a shown control without a name, or a label that
-// takes focus or offers actions as if it were a control.
+// get wrong, described for the failure message: a shown control without a name, a label that
+// takes focus or offers actions as if it were a control, something shown that the bridge never
+// sends (a label's words hidden behind its name, a cell without text, a figure without its
+// field), or a tag, chip or icon that does not say what it means.
 struct Walk {
     QStringList controlNames;
     QStringList faults;
@@ -98,16 +130,37 @@ struct Walk {
                 faults.append(u"a label posing as a control: "_s + placeOf(face));
             }
         }
+        checkHeard(face);
+        if (isTagChipOrIcon(face->object()) &&
+            face->text(QAccessible::Description).trimmed().isEmpty()) {
+            faults.append(u"not explained: "_s + placeOf(face));
+        }
         for (int i = 0; i < face->childCount(); ++i) {
             visit(face->child(i));
         }
     }
-};
 
-QString valueOf(QWidget* widget) {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-    return face != nullptr ? face->text(QAccessible::Value) : QString();
-}
+    // What the element shows reaches the bridge, with what it is.
+    void checkHeard(QAccessibleInterface* face) {
+        const QString name = face->text(QAccessible::Name).trimmed();
+        if (face->role() == QAccessible::EditableText && face->textInterface() == nullptr) {
+            faults.append(u"a text without text: "_s + placeOf(face));
+        }
+        if (auto* label = qobject_cast<QLabel*>(face->object()); label != nullptr) {
+            const QString shown = label->text().trimmed();
+            if (face->textInterface() == nullptr && !shown.isEmpty() && name != shown) {
+                faults.append(u"shows \u201c"_s + shown + u"\u201d that is never heard: "_s +
+                              placeOf(face));
+            }
+            if (isBareFigure(shown) && name == shown) {
+                faults.append(u"a figure without its field: "_s + placeOf(face));
+            }
+        }
+        if (face->textInterface() != nullptr && isBareFigure(name)) {
+            faults.append(u"a figure for a name: "_s + placeOf(face));
+        }
+    }
+};
 
 // A month as people keep one: three pay periods with their charges, a dozen bills with this
 // month's changes, an auto-paid one and cards with payment rules, events before the pay periods
@@ -277,7 +330,7 @@ TEST_F(ScreenReaderTest, ACellReadsAsTheTextItShows) {
         InlineEditCell* cell = c.cell();
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->displayText(), c.shown);
-        EXPECT_EQ(valueOf(cell), c.shown);
+        EXPECT_EQ(heardText(cell), c.shown);
         EXPECT_EQ(accessibleName(cell), c.name);
 
         // Open, its editor answers to the same name.
@@ -285,6 +338,59 @@ TEST_F(ScreenReaderTest, ACellReadsAsTheTextItShows) {
         EXPECT_EQ(accessibleName(cell->editor()), c.name);
         QTest::keyClick(cell->editor(), Qt::Key_Escape);
     }
+}
+
+// The walk itself: a small window with one fault of each kind is caught, each by its place.
+TEST(ScreenReaderWalkTest, FindsWhatIsShownButNotHeardAndWhatIsNotExplained) {
+    QWidget window;
+    window.setObjectName(u"window"_s);
+    auto* layout = new QVBoxLayout(&window);
+    auto* namedOver = new QLabel(u"$12.00"_s, &window);
+    namedOver->setObjectName(u"namedLabel"_s);
+    namedOver->setAccessibleName(u"Balance, Rent"_s);
+    auto* bare = new FigureLabel(&window);
+    bare->setObjectName(u"bareFigure"_s);
+    bare->setText(u"$5.00"_s);
+    bare->setAccessibleName(u"$5.00"_s);
+    auto* plain = new QLabel(u"-$7.50"_s, &window);
+    plain->setObjectName(u"plainFigure"_s);
+    auto* tag = new TagButton({}, &window);
+    tag->setObjectName(u"unexplainedTag"_s);
+    tag->setAccessibleName(u"Status, Rent"_s);
+    tag->setLook({.text = u"auto"_s,
+                  .colour = Qt::green,
+                  .outlined = true,
+                  .font = TagButton::tagFont(),
+                  .textAlign = Qt::AlignCenter});
+    auto* explained = new TagButton({}, &window);
+    explained->setObjectName(u"explainedTag"_s);
+    explained->setAccessibleName(u"Kind, Gifts"_s);
+    explained->setLook({.text = u"recurring"_s,
+                        .colour = Qt::green,
+                        .outlined = true,
+                        .font = TagButton::tagFont(),
+                        .textAlign = Qt::AlignCenter});
+    explained->setToolTip(u"Recurring"_s);
+    for (QWidget* widget : {static_cast<QWidget*>(namedOver), static_cast<QWidget*>(bare),
+                            static_cast<QWidget*>(plain), static_cast<QWidget*>(tag),
+                            static_cast<QWidget*>(explained)}) {
+        layout->addWidget(widget);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const Walk walk(&window);
+    const auto caught = [&](const QString& fault, const QString& place) {
+        return std::any_of(walk.faults.begin(), walk.faults.end(), [&](const QString& line) {
+            return line.startsWith(fault) && line.endsWith(u"window/"_s + place);
+        });
+    };
+    EXPECT_TRUE(caught(u"shows \u201c$12.00\u201d that is never heard"_s, u"namedLabel"_s))
+        << walk.faults.join(u'\n').toStdString();
+    EXPECT_TRUE(caught(u"a figure for a name"_s, u"bareFigure"_s));
+    EXPECT_TRUE(caught(u"a figure without its field"_s, u"plainFigure"_s));
+    EXPECT_TRUE(caught(u"not explained"_s, u"unexplainedTag"_s));
+    EXPECT_FALSE(caught(u"not explained"_s, u"explainedTag"_s));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(PaymentResultsTest, TheWorkedExampleLineByLine) {
         EXPECT_EQ(row->chargeLabel()->text(), line.charge);
         EXPECT_EQ(colourOf(row->chargeLabel()), QColor::fromRgba(line.colour));
         EXPECT_TRUE(row->modeTag()->isVisibleTo(row));
-        EXPECT_EQ(row->modeTag()->accessibleDescription(), line.tag);
+        EXPECT_EQ(heardText(row->modeTag()), line.tag);
         EXPECT_EQ(row->steps()->isVisibleTo(row), false);
     }
 
@@ -98,7 +98,10 @@ TEST_F(PaymentResultsTest, TheModeTagSwitchesTheBillAndTheDashboardReloads) {
               QStringList{u"0"_s});
     EXPECT_EQ(store->chargeLabel()->text(), u"$0.69"_s);
     EXPECT_EQ(colourOf(store->chargeLabel()), QColor::fromRgba(theme::accentGreen));
-    EXPECT_EQ(store->modeTag()->accessibleDescription(), u"full"_s);
+    EXPECT_EQ(heardText(store->modeTag()), u"full"_s);
+    EXPECT_EQ(store->modeTag()->accessibleDescription(),
+              u"Paying in full: all of this bill's rules apply. Click: min."_s);
+    EXPECT_EQ(store->modeTag()->toolTip(), store->modeTag()->accessibleDescription());
     EXPECT_TRUE(store->isExpanded());  // the tag does not toggle the steps
     EXPECT_EQ(stepLines(store), (QStringList{u"$2.87 | \u00D7 10.0% + $0.10 | +$0.39 | $0.39"_s,
                                              u"$30.00 | Minimum $0.30 | +$0.30 | $0.69"_s}));
@@ -109,7 +112,7 @@ TEST_F(PaymentResultsTest, TheModeTagSwitchesTheBillAndTheDashboardReloads) {
               QStringList{u"1"_s});
     EXPECT_EQ(store->chargeLabel()->text(), u"$0.30"_s);
     EXPECT_EQ(colourOf(store->chargeLabel()), QColor::fromRgba(theme::infoBlue));
-    EXPECT_EQ(store->modeTag()->accessibleDescription(), u"min"_s);
+    EXPECT_EQ(heardText(store->modeTag()), u"min"_s);
     EXPECT_EQ(accessibleName(store->modeTag()), u"Payment mode, Store card"_s);
 }
 

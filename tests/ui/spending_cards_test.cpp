@@ -204,7 +204,7 @@ TEST_F(SpendingCardsTest, MiscControlsNameTheirFieldAndTheirItem) {
         const char16_t* name;
     } cases[] = {{u"miscEnabled", u"Enabled, Coffee"}, {u"miscDescription", u"Description, Coffee"},
                  {u"miscAmount", u"Amount, Coffee"},   {u"miscNote", u"Note, Coffee"},
-                 {u"miscKind", u"One-time, Coffee"},   {u"miscRemove", u"Remove Coffee"}};
+                 {u"miscKind", u"Kind, Coffee"},       {u"miscRemove", u"Remove Coffee"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.object).toStdString());
         QAccessibleInterface* accessible =
