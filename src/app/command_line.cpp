@@ -35,7 +35,9 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"A desktop budget planner that plans one calendar month at a time."_s);
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    // Qt's own help option would also offer --help-all, which this parser cannot answer.
+    const QCommandLineOption helpOption({u"h"_s, u"help"_s}, u"Displays this help."_s);
+    parser.addOption(helpOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
 
     CommandLineOutcome outcome;

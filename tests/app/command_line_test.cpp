@@ -31,6 +31,7 @@ TEST(CommandLine, HelpVersionAndMistakesStopWithTheirTextAndStatus) {
         {{u"--version=2"_s}, 2, {}, u"Unexpected value after '--version'."_s},
         {{u"budget.sqlite"_s}, 2, {}, u"Unexpected argument 'budget.sqlite'."_s},
         {{u"--help"_s, u"--frobnicate"_s}, 2, {}, u"Unknown option 'frobnicate'."_s},
+        {{u"--help-all"_s}, 2, {}, u"Unknown option 'help-all'."_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -49,6 +50,9 @@ TEST(CommandLine, HelpVersionAndMistakesStopWithTheirTextAndStatus) {
             EXPECT_TRUE(outcome.standardError.contains(u"--version"_s));
         }
     }
+    // The help offers nothing that the program would not answer.
+    const QString help = parseCommandLine({u"tally-nest"_s, u"--help"_s}).standardOutput;
+    EXPECT_FALSE(help.contains(u"--help-all"_s)) << help.toStdString();
 }
 
 TEST(CommandLine, AWindowSystemIsFoundWhereQtWouldFindOne) {
