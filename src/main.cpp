@@ -7,6 +7,7 @@
 #include "app/app_info.h"
 #include "app/command_line.h"
 #include "app/single_instance.h"
+#include "app/termination_signals.h"
 #include "database/app_database.h"
 #include "ui/common/theme.h"
 #include "ui/dashboard/dashboard_screen.h"
@@ -26,20 +27,42 @@ QIcon appIcon() {
     return icon;
 }
 
+// The arguments as QCoreApplication::arguments() gives them, before there is an application.
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
+// Prints the texts of a command line that stops at once and gives its exit status.
+int finish(const CommandLineOutcome& outcome) {
+    std::fputs(qPrintable(outcome.standardOutput), stdout);
+    std::fputs(qPrintable(outcome.standardError), stderr);
+    return outcome.exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // QApplication aborts when it finds no window system (over SSH, in a chroot), so without
+    // one the command line is answered by a core application and a start is refused.
+    if (!windowSystemAvailable(argumentsOf(argc, argv), QProcessEnvironment::systemEnvironment())) {
+        const QCoreApplication app(argc, argv);
+        return finish(parseCommandLineWithoutDisplay(QCoreApplication::arguments()));
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(appName());
     QApplication::setApplicationVersion(appVersion());
     QGuiApplication::setDesktopFileName(appId());
 
-    // Help, version and usage errors end here, before any window or file.
+    // Help, version and usage errors end here, before any window or file. Qt has taken out
+    // its own options (-platform, -style, ...) by now.
     const CommandLineOutcome commandLine = parseCommandLine(QApplication::arguments());
     if (!commandLine.run) {
-        std::fputs(qPrintable(commandLine.standardOutput), stdout);
-        std::fputs(qPrintable(commandLine.standardError), stderr);
-        return commandLine.exitCode;
+        return finish(commandLine);
     }
 
     // Nothing touches the file until the dashboard's first query.
@@ -57,6 +80,9 @@ int main(int argc, char** argv) {
     window.reportWriteFailures(db);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                      &MainWindow::bringToFront);
+    // A request to end from outside closes the program as its window's close button does.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
     window.showWith(windowOptionsFrom(*prefs));
     return QApplication::exec();
 }

@@ -10,6 +10,24 @@ namespace {
 
 // The status of a command line that the program cannot follow, as usual for command-line tools.
 constexpr int usageErrorExitCode = 2;
+// The status of a start that cannot open its window.
+constexpr int noDisplayExitCode = 1;
+
+// The platforms Qt is asked for, as -platform (the last one given; Qt also takes --platform)
+// or else QT_QPA_PLATFORM lists them: names separated by ';', each with optional ':' options.
+QStringList chosenPlatforms(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QString choice = environment.value(u"QT_QPA_PLATFORM"_s);
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-platform"_L1 || arguments[i] == "--platform"_L1) {
+            choice = arguments[i + 1];
+        }
+    }
+    QStringList names;
+    for (const QString& entry : choice.split(u';', Qt::SkipEmptyParts)) {
+        names.append(entry.section(u':', 0, 0));
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -17,7 +35,9 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         u"A desktop budget planner that plans one calendar month at a time."_s);
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    // Qt's own help option would also offer --help-all, which this parser cannot answer.
+    const QCommandLineOption helpOption({u"h"_s, u"help"_s}, u"Displays this help."_s);
+    parser.addOption(helpOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
 
     CommandLineOutcome outcome;
@@ -33,6 +53,34 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments) {
         outcome = {false, 0, parser.helpText(), {}};
     } else if (parser.isSet(versionOption)) {
         outcome = {false, 0, appName() + u' ' + appVersion() + u'\n', {}};
+    }
+    return outcome;
+}
+
+bool windowSystemAvailable(const QStringList& arguments, const QProcessEnvironment& environment) {
+    const bool x11 = !environment.value(u"DISPLAY"_s).isEmpty();
+    const bool wayland = !environment.value(u"WAYLAND_DISPLAY"_s).isEmpty() ||
+                         !environment.value(u"WAYLAND_SOCKET"_s).isEmpty();
+    const QStringList platforms = chosenPlatforms(arguments, environment);
+    if (platforms.isEmpty()) {
+        return x11 || wayland;
+    }
+    // Qt tries the listed platforms in turn and takes the first that starts.
+    return std::ranges::any_of(platforms, [&](const QString& name) {
+        if (name == "xcb"_L1) {
+            return x11;
+        }
+        return name.startsWith("wayland"_L1) ? wayland : true;
+    });
+}
+
+CommandLineOutcome parseCommandLineWithoutDisplay(const QStringList& arguments) {
+    CommandLineOutcome outcome = parseCommandLine(arguments);
+    if (outcome.run) {
+        outcome = {false,
+                   noDisplayExitCode,
+                   {},
+                   appName() + u" needs a graphical session (no display found).\n"_s};
     }
     return outcome;
 }

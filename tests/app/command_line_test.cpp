@@ -31,6 +31,7 @@ TEST(CommandLine, HelpVersionAndMistakesStopWithTheirTextAndStatus) {
         {{u"--version=2"_s}, 2, {}, u"Unexpected value after '--version'."_s},
         {{u"budget.sqlite"_s}, 2, {}, u"Unexpected argument 'budget.sqlite'."_s},
         {{u"--help"_s, u"--frobnicate"_s}, 2, {}, u"Unknown option 'frobnicate'."_s},
+        {{u"--help-all"_s}, 2, {}, u"Unknown option 'help-all'."_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -48,6 +49,84 @@ TEST(CommandLine, HelpVersionAndMistakesStopWithTheirTextAndStatus) {
             // A mistake shows how to do it right.
             EXPECT_TRUE(outcome.standardError.contains(u"--version"_s));
         }
+    }
+    // The help offers nothing that the program would not answer.
+    const QString help = parseCommandLine({u"tally-nest"_s, u"--help"_s}).standardOutput;
+    EXPECT_FALSE(help.contains(u"--help-all"_s)) << help.toStdString();
+}
+
+TEST(CommandLine, AWindowSystemIsFoundWhereQtWouldFindOne) {
+    const struct {
+        const char* name;
+        QStringList arguments;  // after the program name
+        QList<std::pair<QString, QString>> environment;
+        bool available;
+    } cases[] = {
+        {"nothing set", {}, {}, false},
+        {"X11 display", {}, {{u"DISPLAY"_s, u":0"_s}}, true},
+        {"empty X11 display", {}, {{u"DISPLAY"_s, {}}}, false},
+        {"Wayland display", {}, {{u"WAYLAND_DISPLAY"_s, u"wayland-0"_s}}, true},
+        {"Wayland socket handed over", {}, {{u"WAYLAND_SOCKET"_s, u"5"_s}}, true},
+        {"offscreen platform", {}, {{u"QT_QPA_PLATFORM"_s, u"offscreen"_s}}, true},
+        {"platform with options",
+         {},
+         {{u"QT_QPA_PLATFORM"_s, u"offscreen:fontengine=freetype"_s}},
+         true},
+        {"empty platform, X11 display",
+         {},
+         {{u"QT_QPA_PLATFORM"_s, {}}, {u"DISPLAY"_s, u":0"_s}},
+         true},
+        {"xcb without a display", {}, {{u"QT_QPA_PLATFORM"_s, u"xcb"_s}}, false},
+        {"xcb with a display",
+         {},
+         {{u"QT_QPA_PLATFORM"_s, u"xcb"_s}, {u"DISPLAY"_s, u":1"_s}},
+         true},
+        {"wayland with only an X11 display",
+         {},
+         {{u"QT_QPA_PLATFORM"_s, u"wayland"_s}, {u"DISPLAY"_s, u":1"_s}},
+         false},
+        {"wayland, then xcb with an X11 display",
+         {},
+         {{u"QT_QPA_PLATFORM"_s, u"wayland;xcb"_s}, {u"DISPLAY"_s, u":1"_s}},
+         true},
+        {"platform argument", {u"-platform"_s, u"offscreen"_s}, {}, true},
+        {"platform argument with two dashes", {u"--platform"_s, u"offscreen"_s}, {}, true},
+        {"argument over variable",
+         {u"-platform"_s, u"xcb"_s},
+         {{u"QT_QPA_PLATFORM"_s, u"offscreen"_s}},
+         false},
+        {"last argument counts",
+         {u"-platform"_s, u"offscreen"_s, u"-platform"_s, u"xcb"_s},
+         {},
+         false},
+        {"argument without a value",
+         {u"-platform"_s},
+         {{u"QT_QPA_PLATFORM"_s, u"offscreen"_s}},
+         true},
+        {"other arguments", {u"--version"_s}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment;
+        for (const auto& [name, value] : c.environment) {
+            environment.insert(name, value);
+        }
+        EXPECT_EQ(windowSystemAvailable(QStringList{u"tally-nest"_s} + c.arguments, environment),
+                  c.available);
+    }
+}
+
+TEST(CommandLine, WithoutADisplayAStartIsRefusedInOneLineAndTheRestAnswered) {
+    const CommandLineOutcome start = parseCommandLineWithoutDisplay({u"tally-nest"_s});
+    EXPECT_FALSE(start.run);
+    EXPECT_EQ(start.exitCode, 1);
+    EXPECT_TRUE(start.standardOutput.isEmpty());
+    EXPECT_EQ(start.standardError, u"tally-nest needs a graphical session (no display found).\n"_s);
+
+    for (const QString& argument : {u"--help"_s, u"--version"_s, u"--frobnicate"_s}) {
+        SCOPED_TRACE(argument.toStdString());
+        const QStringList arguments{u"tally-nest"_s, argument};
+        EXPECT_EQ(parseCommandLineWithoutDisplay(arguments), parseCommandLine(arguments));
     }
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "database/app_database.h"
+#include "database/month_dao.h"
 #include "support/test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -15,13 +19,26 @@ constexpr int startTimeoutMs = 10000;
 // "Within a few seconds": how long a second start may take to hand over and exit.
 constexpr int raiseTimeoutMs = 5000;
 
-// The built program, started with its own data, settings and runtime folders under `home`, and
-// the given logging rules.
+// Where the started program may show its window.
+enum class Display {
+    offscreen,  // Qt's offscreen platform
+    none,       // nothing: no platform chosen, no X11 or Wayland display (as over SSH)
+};
+
+// The built program, started with its own data, settings and runtime folders under `home`, the
+// given display and the given logging rules.
 class ProgramRun {
 public:
-    explicit ProgramRun(const QTemporaryDir& home, const QString& loggingRules = {}) {
+    explicit ProgramRun(const QTemporaryDir& home, Display display = Display::offscreen,
+                        const QString& loggingRules = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        for (const QString& name :
+             {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"WAYLAND_SOCKET"_s}) {
+            env.remove(name);
+        }
+        if (display == Display::offscreen) {
+            env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        }
         env.insert(u"QT_LOGGING_RULES"_s, loggingRules);
         env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
         env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
@@ -68,6 +85,22 @@ bool listening(const QTemporaryDir& home) {
     return !sockets.isEmpty();
 }
 
+// Any lock or socket of the program in the runtime folder.
+bool leftInRuntimeFolder(const QTemporaryDir& home) {
+    return !QDir(home.path())
+                .entryList({u"tally-nest-*"_s}, QDir::AllEntries | QDir::System | QDir::Hidden)
+                .isEmpty();
+}
+
+// The month the program last showed, from its preference store.
+std::optional<qint64> savedMonthId(const QTemporaryDir& home) {
+    const QSettings prefs(home.filePath(u"config/tally-nest/tally-nest.conf"_s),
+                          QSettings::IniFormat);
+    bool ok = false;
+    const qint64 id = prefs.value(u"selectedMonthId"_s).toLongLong(&ok);
+    return ok ? std::optional(id) : std::nullopt;
+}
+
 TEST(Program, CommandLineOptionsEndAtOnceWithoutTouchingAFile) {
     const struct {
         QString argument;
@@ -82,28 +115,90 @@ TEST(Program, CommandLineOptionsEndAtOnceWithoutTouchingAFile) {
         {u"--help"_s, 0, u"Usage: "_s, {}},
         {u"--no-such-option"_s, 2, {}, u"Unknown option 'no-such-option'."_s},
     };
+    // Both with a window system and without one, where no window could open.
+    for (const auto& [display, name] :
+         {std::pair(Display::offscreen, "offscreen"), std::pair(Display::none, "no display")}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(name);
+            SCOPED_TRACE(c.argument.toStdString());
+            QTemporaryDir home;
+            ProgramRun program(home, display);
+            program.start({c.argument});
+            EXPECT_EQ(program.exitCode(), c.exitCode);
+            const QString output = program.output();
+            const QString errors = program.errors();
+            EXPECT_TRUE(c.outputStart.isEmpty() ? output.isEmpty()
+                                                : output.startsWith(c.outputStart))
+                << output.toStdString();
+            EXPECT_TRUE(errors.startsWith(c.errorStart)) << errors.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(home.filePath(u"data"_s)));
+            EXPECT_FALSE(QFileInfo::exists(home.filePath(u"config"_s)));
+            EXPECT_TRUE(QDir(home.path()).isEmpty()) << "no lock or socket either";
+        }
+    }
+}
+
+TEST(Program, WithoutADisplayAStartIsRefusedInOneLine) {
+    QTemporaryDir home;
+    ProgramRun program(home, Display::none);
+    program.start();
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(program.errors(), u"tally-nest needs a graphical session (no display found).\n"_s);
+    EXPECT_TRUE(program.output().isEmpty());
+    EXPECT_TRUE(QDir(home.path()).isEmpty()) << "no file, lock or socket";
+}
+
+// The session ending, Ctrl+C in the terminal and the terminal closing all end the program as
+// its close button does: status 0, no lock or socket left behind, the month it opened saved.
+TEST(Program, ARequestToEndClosesTheProgramCleanly) {
+    const struct {
+        int signal;
+        const char* name;
+    } cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.argument.toStdString());
+        SCOPED_TRACE(c.name);
         QTemporaryDir home;
         ProgramRun program(home);
-        program.start({c.argument});
-        EXPECT_EQ(program.exitCode(), c.exitCode);
-        const QString output = program.output();
-        const QString errors = program.errors();
-        EXPECT_TRUE(c.outputStart.isEmpty() ? output.isEmpty() : output.startsWith(c.outputStart))
-            << output.toStdString();
-        EXPECT_TRUE(errors.startsWith(c.errorStart)) << errors.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(home.filePath(u"data"_s)));
-        EXPECT_FALSE(QFileInfo::exists(home.filePath(u"config"_s)));
-        EXPECT_TRUE(QDir(home.path()).isEmpty()) << "no lock or socket either";
+        program.start();
+        // A first start opens today's month and keeps the choice in its preference store.
+        ASSERT_TRUE(spinUntil([&] { return savedMonthId(home).has_value(); }, startTimeoutMs));
+        ::kill(static_cast<pid_t>(program.process().processId()), c.signal);
+        EXPECT_EQ(program.exitCode(), 0) << program.errors().toStdString();
+        EXPECT_FALSE(leftInRuntimeFolder(home));
+
+        AppDatabase db(home.filePath(u"data/tally-nest/tally_nest.sqlite"_s));
+        const QDate today = QDate::currentDate();
+        const std::optional<MonthPlan> month =
+            await(MonthDao(db).getMonth(today.year(), today.month()));
+        ASSERT_TRUE(month.has_value());
+        EXPECT_EQ(savedMonthId(home), month->id);
     }
+}
+
+// Started as `nohup` starts it, with SIGHUP ignored, the program outlives its terminal.
+TEST(Program, ASignalIgnoredAtStartStaysIgnored) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ::sigaction(SIGHUP, &ignore, &previous);
+    QTemporaryDir home;
+    ProgramRun program(home);
+    program.start();
+    ::sigaction(SIGHUP, &previous, nullptr);  // the program has inherited it
+    ASSERT_TRUE(spinUntil([&] { return savedMonthId(home).has_value(); }, startTimeoutMs));
+
+    const auto pid = static_cast<pid_t>(program.process().processId());
+    ::kill(pid, SIGHUP);
+    EXPECT_EQ(program.exitCode(1000), std::nullopt) << "it keeps running";
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 // The second start reaches the first program, whose window comes to the front: the first
 // program's own window log says so, with the window's state after the request.
 TEST(Program, ASecondStartBringsTheFirstWindowToTheFrontAndExitsZero) {
     QTemporaryDir home;
-    ProgramRun first(home, u"tallynest.window.info=true"_s);
+    ProgramRun first(home, Display::offscreen, u"tallynest.window.info=true"_s);
     first.start();
     ASSERT_TRUE(spinUntil([&] { return listening(home); }, startTimeoutMs));
     EXPECT_FALSE(first.errors().contains(u"Brought to the front"_s));

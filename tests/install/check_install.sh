@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and packages it as a .deb; both must hold the
 # program, its desktop entry, its metadata and its icons under the application id, and the
-# desktop's own validators must accept the entry and the metadata.
-# Usage: check_install.sh BUILD_DIR APP_ID ICON_SIZE...
+# desktop's own validators must accept the entry and the metadata. The program unpacked from
+# the .deb, as dpkg installs it, must then answer and run (check_installed_program.sh).
+# Usage: check_install.sh BUILD_DIR APP_ID VERSION ICON_SIZE...
 set -euo pipefail
 build=$1
 app_id=$2
-shift 2
+version=$3
+shift 3
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -46,5 +48,9 @@ done
 # The dependencies are computed from the program's libraries, so Qt's widgets must be among them.
 depends=$(dpkg-deb -f "${debs[0]}" Depends)
 grep -q "libqt6widgets6" <<<"$depends" || fail "the package's Depends lacks Qt Widgets: $depends"
+
+dpkg -x "${debs[0]}" "$scratch/root"
+bash "$(dirname "$0")/check_installed_program.sh" "$scratch/root/usr/bin/tally-nest" "$version" ||
+    fail "the program from the package did not answer or run as it should"
 
 exit $failed

@@ -3,17 +3,22 @@
 namespace ledger {
 
 QList<BillDefinition> ledgerBills(const QList<BillDefinition>& bills) {
-    QList<BillDefinition> shown;
-    shown.reserve(bills.size());
+    // The order is worked out on references and each shown bill is copied once, in its place,
+    // instead of moving whole records about during the sort.
+    QList<const BillDefinition*> order;
     for (const BillDefinition& bill : bills) {
         if (!bill.isOutside) {
-            shown.append(bill);
+            order.append(&bill);
         }
     }
-    std::stable_sort(
-        shown.begin(), shown.end(), [](const BillDefinition& a, const BillDefinition& b) {
-            return a.dueDayOverride.value_or(a.dueDay) < b.dueDayOverride.value_or(b.dueDay);
-        });
+    std::ranges::stable_sort(order, {}, [](const BillDefinition* bill) {
+        return bill->dueDayOverride.value_or(bill->dueDay);
+    });
+    QList<BillDefinition> shown;
+    shown.reserve(order.size());
+    for (const BillDefinition* bill : order) {
+        shown.append(*bill);
+    }
     return shown;
 }
 
