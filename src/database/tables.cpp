@@ -83,10 +83,15 @@ Record readRecord(const SQLite::Statement& row, const QString& alias, StoredDate
 
 }  // namespace
 
+StoredDates::StoredDates() : _zone(QTimeZone::systemTimeZone()) {}
+
 QDateTime StoredDates::fromSeconds(qint64 seconds) {
     auto it = _bySeconds.constFind(seconds);
     if (it == _bySeconds.cend()) {
-        it = _bySeconds.insert(seconds, QDateTime::fromSecsSinceEpoch(seconds));
+        // A zone Qt cannot read (an odd TZ value) leaves plain local time.
+        it = _bySeconds.insert(seconds, _zone.isValid()
+                                            ? QDateTime::fromSecsSinceEpoch(seconds, _zone)
+                                            : QDateTime::fromSecsSinceEpoch(seconds));
     }
     return *it;
 }

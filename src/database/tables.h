@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QTimeZone>
 #include <stdexcept>
 
 #include "database/records.h"
@@ -78,22 +79,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Stored date-times read back as local date-times. Qt consults the system's zone rules afresh
-// for every conversion (with TZ unset that is a check of the zone file each time), so the reads
-// of one batch share one of these: each distinct stored value is converted once, the zone
-// counting as fixed for the batch. Keep one no longer than one job on the worker.
+// Stored date-times read back in the system's zone. A local date-time in Qt keeps only the
+// wall-clock reading and a daylight-saving flag, so two instants of an hour that repeats
+// without a change of daylight saving (Moscow, 26 October 2014) would read back as one; a
+// date-time in the zone itself keeps its offset and so the stored second. Qt consults the
+// system's zone rules afresh for every conversion, so the reads of one batch share one of
+// these: the zone is looked up once and each distinct stored value converted once. Keep one no
+// longer than one job on the worker.
 class StoredDates {
 public:
+    StoredDates();
     QDateTime fromSeconds(qint64 seconds);
 
 private:
+    QTimeZone _zone;
     QHash<qint64, QDateTime> _bySeconds;
 };
 
 // Reading the current row of a stepped statement into a record. Columns are taken by their SQL
 // name; with an alias the result column must be named "<alias>.<column>", i.e. the query selects
 // e.g. `"b"."name" AS "b.name"`. Booleans: 0 is false, anything else true. Date-times: whole Unix
-// seconds, read as local time, through `dates` when given (rows read one after the other
+// seconds, read in the system's zone, through `dates` when given (rows read one after the other
 // share it). Throws RowReadError on a NULL in a column that is not nullable.
 MonthPlan readMonthPlan(const SQLite::Statement& row, const QString& alias = {},
                         StoredDates* dates = nullptr);

@@ -9,9 +9,11 @@ namespace engine {
 namespace {
 
 // Appends a charge: the balance drops by the amount and the line shows it negated.
-void _addCharge(BalanceResult& result, qint64& balance, const QString& label, qint64 amount) {
-    balance = satSub(balance, amount);
-    result.lines.append(BalanceEntry{label, satNeg(amount), balance});
+template <typename Charge>
+void _addCharge(BalanceResult& result, qint64& balance, const Charge& charge) {
+    balance = satSub(balance, charge.amountCents);
+    result.lines.append(
+        BalanceEntry{charge.label, satNeg(charge.amountCents), balance, charge.key});
 }
 
 qsizetype _lineCount(const MonthSnapshot& snapshot) {
@@ -38,21 +40,22 @@ BalanceResult computeBalance(const MonthSnapshot& snapshot) {
 
     for (const PaycheckSnapshot& paycheck : snapshot.paychecks) {
         balance = satAdd(balance, paycheck.amountCents);
-        result.lines.append(BalanceEntry{paycheck.label, paycheck.amountCents, balance});
+        result.lines.append(
+            BalanceEntry{paycheck.label, paycheck.amountCents, balance, paycheck.key});
         for (const ItemSnapshot& item : paycheck.items) {
-            _addCharge(result, balance, item.label, item.amountCents);
+            _addCharge(result, balance, item);
         }
     }
     for (const ItemSnapshot& event : snapshot.importantEvents) {
-        _addCharge(result, balance, event.label, event.amountCents);
+        _addCharge(result, balance, event);
     }
     for (const BillSnapshot& bill : snapshot.bills) {
-        _addCharge(result, balance, bill.label, bill.amountCents);
+        _addCharge(result, balance, bill);
     }
     result.balanceBeforeNotableCents = balance;
 
     for (const ItemSnapshot& event : snapshot.notableEvents) {
-        _addCharge(result, balance, event.label, event.amountCents);
+        _addCharge(result, balance, event);
     }
     result.remainingCents = balance;
     return result;

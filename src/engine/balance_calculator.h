@@ -1,16 +1,32 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 
 // The ledger's running balance over a flattened month, in a fixed section order.
 namespace engine {
 
+// The row a line belongs to: its table and its id there. Labels may repeat (two "Groceries" in
+// two pay periods), so rows find their lines, and lines their dates, by this key alone.
+struct LineKey {
+    enum class Kind { opening, paycheck, item, payout, bill };
+    Kind kind = Kind::opening;
+    qint64 id = 0;
+
+    bool operator==(const LineKey&) const = default;
+};
+
+inline size_t qHash(const LineKey& key, size_t seed = 0) {
+    return qHashMulti(seed, static_cast<int>(key.kind), key.id);
+}
+
 // One ledger line: its signed effect on the balance and the balance after it.
 struct BalanceEntry {
     QString label;
     qint64 amountCents = 0;
     qint64 balanceCents = 0;
+    LineKey key{};
 
     bool operator==(const BalanceEntry&) const = default;
 };
@@ -27,6 +43,7 @@ struct BalanceResult {
 struct ItemSnapshot {
     QString label;
     qint64 amountCents = 0;
+    LineKey key{};
 
     bool operator==(const ItemSnapshot&) const = default;
 };
@@ -34,6 +51,7 @@ struct ItemSnapshot {
 struct BillSnapshot {
     QString label;
     qint64 amountCents = 0;
+    LineKey key{};
 
     bool operator==(const BillSnapshot&) const = default;
 };
@@ -42,6 +60,7 @@ struct PaycheckSnapshot {
     QString label;
     qint64 amountCents = 0;  // the income
     QList<ItemSnapshot> items;
+    LineKey key{};
 
     bool operator==(const PaycheckSnapshot&) const = default;
 };
@@ -60,7 +79,8 @@ struct MonthSnapshot {
 QString openingBalanceLabel();
 
 // Opening line, then each paycheck followed by its items, the important events, the bills and
-// the notable events. Incomes are positive line amounts, charges negated ones.
+// the notable events. Incomes are positive line amounts, charges negated ones. Each line keeps
+// the key of what it was made from; the opening line has the default key.
 BalanceResult computeBalance(const MonthSnapshot& snapshot);
 
 }  // namespace engine

@@ -46,11 +46,12 @@ QDateTime _dueDate(const MonthPlan& plan, qint64 day) {
     return first.addDays(day - 1).startOfDay();
 }
 
-// Turns date-times into sort keys. Asking Qt for the instant of a local date-time consults the
-// system's zone rules every time (a file check per call), far too slow for thousands of lines
-// that share a few dozen dates; so each distinct local reading is converted once. Qt resolves
-// a local reading to an instant from the wall-clock time and the daylight-saving flag alone, so
-// those three values identify the instant.
+// Turns date-times into sort keys. Dates read from the file carry their zone and offset, so
+// their instant (the stored seconds) is read off directly. Asking Qt for the instant of a local
+// date-time (the due dates formed here) consults the system's zone rules every time (a file
+// check per call), far too slow for thousands of lines that share a few dozen dates; so each
+// distinct local reading is converted once. Qt resolves a local reading to an instant from the
+// wall-clock time and the daylight-saving flag alone, so those three values identify it.
 class _DateKeys {
 public:
     _DateKey of(const QDateTime& dateTime) {
@@ -95,33 +96,32 @@ private:
     std::unordered_map<qint64, _DateKey> _dueDates;
 };
 
-// Label to date, written in a fixed order so that a later write for an equal label wins:
-// paychecks with their items, important payouts, notable payouts, then ledger bills.
-QHash<QString, _DateKey> _dateTable(const MonthData& data) {
-    qsizetype labels = data.paychecks.size() + data.importantPayouts.size() +
-                       data.notablePayouts.size() + data.bills.size();
+// Row to date, for every row that makes a ledger line.
+QHash<LineKey, _DateKey> _dateTable(const MonthData& data) {
+    using Kind = LineKey::Kind;
+    qsizetype rows = data.paychecks.size() + data.importantPayouts.size() +
+                     data.notablePayouts.size() + data.bills.size();
     for (const PaycheckWithItems& paycheck : data.paychecks) {
-        labels += paycheck.items.size();
+        rows += paycheck.items.size();
     }
-    QHash<QString, _DateKey> table;
-    table.reserve(labels);
+    QHash<LineKey, _DateKey> table;
+    table.reserve(rows);
     _DateKeys keys;
     for (const PaycheckWithItems& paycheck : data.paychecks) {
-        table.insert(paycheckLabel(paycheck.paycheck.sequence), keys.of(paycheck.paycheck.date));
+        table.insert({Kind::paycheck, paycheck.paycheck.id}, keys.of(paycheck.paycheck.date));
         for (const PayPeriodItem& item : paycheck.items) {
-            table.insert(item.description, keys.of(item.date));
+            table.insert({Kind::item, item.id}, keys.of(item.date));
         }
     }
-    for (const Payout& payout : data.importantPayouts) {
-        table.insert(payout.description, keys.of(payout.date));
-    }
-    for (const Payout& payout : data.notablePayouts) {
-        table.insert(payout.description, keys.of(payout.date));
+    for (const QList<Payout>* payouts : {&data.importantPayouts, &data.notablePayouts}) {
+        for (const Payout& payout : *payouts) {
+            table.insert({Kind::payout, payout.id}, keys.of(payout.date));
+        }
     }
     for (const BillDefinition& bill : data.bills) {
         if (!bill.isOutside) {
             const qint64 day = bill.dueDayOverride.value_or(bill.dueDay);
-            table.insert(billLabel(bill), keys.dueDate(data.plan, day));
+            table.insert({Kind::bill, bill.id}, keys.dueDate(data.plan, day));
         }
     }
     return table;
@@ -173,18 +173,26 @@ MonthSnapshot buildSnapshot(const MonthData& data, const OrderedMap<qint64, qint
     MonthSnapshot snapshot;
     snapshot.openingBalanceCents = data.plan.openingBalanceCents;
 
+    using Kind = LineKey::Kind;
+    const auto payoutLine = [](const Payout& payout) {
+        return ItemSnapshot{payout.description, payout.amountCents, {Kind::payout, payout.id}};
+    };
+
     snapshot.paychecks.reserve(data.paychecks.size());
     for (const PaycheckWithItems& paycheck : data.paychecks) {
-        PaycheckSnapshot flat{
-            paycheckLabel(paycheck.paycheck.sequence), paycheck.paycheck.amountCents, {}};
+        PaycheckSnapshot flat{paycheckLabel(paycheck.paycheck.sequence),
+                              paycheck.paycheck.amountCents,
+                              {},
+                              {Kind::paycheck, paycheck.paycheck.id}};
         flat.items.reserve(paycheck.items.size());
         for (const PayPeriodItem& item : paycheck.items) {
-            flat.items.append(ItemSnapshot{item.description, item.amountCents});
+            flat.items.append(
+                ItemSnapshot{item.description, item.amountCents, {Kind::item, item.id}});
         }
         snapshot.paychecks.append(std::move(flat));
     }
     for (const Payout& payout : data.importantPayouts) {
-        snapshot.importantEvents.append(ItemSnapshot{payout.description, payout.amountCents});
+        snapshot.importantEvents.append(payoutLine(payout));
     }
     for (const BillDefinition& bill : data.bills) {
         if (bill.isOutside) {
@@ -196,10 +204,10 @@ MonthSnapshot buildSnapshot(const MonthData& data, const OrderedMap<qint64, qint
         } else if (const qint64* computed = payments.find(bill.id)) {
             amount = *computed;
         }
-        snapshot.bills.append(BillSnapshot{billLabel(bill), amount});
+        snapshot.bills.append(BillSnapshot{billLabel(bill), amount, {Kind::bill, bill.id}});
     }
     for (const Payout& payout : data.notablePayouts) {
-        snapshot.notableEvents.append(ItemSnapshot{payout.description, payout.amountCents});
+        snapshot.notableEvents.append(payoutLine(payout));
     }
     return snapshot;
 }
@@ -208,13 +216,13 @@ QList<BalanceEntry> reorderByDate(const QList<BalanceEntry>& lines, const MonthD
     if (lines.isEmpty()) {
         return lines;
     }
-    const QHash<QString, _DateKey> table = _dateTable(data);
+    const QHash<LineKey, _DateKey> table = _dateTable(data);
 
     std::vector<_SortedLine> sorted;
     sorted.reserve(static_cast<std::size_t>(lines.size() - 1));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         _SortedLine line{_SortedLine::undated, 0, lines[i].amountCents, &lines[i]};
-        const auto found = table.constFind(lines[i].label);
+        const auto found = table.constFind(lines[i].key);
         if (found != table.constEnd()) {
             line.rank = found->isValid ? _SortedLine::dated : _SortedLine::unformedDate;
             line.msecs = found->msecs;
@@ -229,7 +237,8 @@ QList<BalanceEntry> reorderByDate(const QList<BalanceEntry>& lines, const MonthD
     qint64 balance = lines.first().balanceCents;
     for (const _SortedLine& line : sorted) {
         balance = satAdd(balance, line.entry->amountCents);
-        result.append(BalanceEntry{line.entry->label, line.entry->amountCents, balance});
+        result.append(
+            BalanceEntry{line.entry->label, line.entry->amountCents, balance, line.entry->key});
     }
     return result;
 }

@@ -21,7 +21,7 @@ struct ComputedMonth {
     bool operator==(const ComputedMonth&) const = default;
 };
 
-// The labels tie ledger rows to balance lines and lines to their dates.
+// The labels name the lines; rows and dates find their lines by key (LineKey), never by label.
 // "Paycheck #" followed by the sequence in plain decimal.
 QString paycheckLabel(qint64 sequence);
 // The stored name, or "name (subtitle)" when the stored subtitle is set; overrides never count.
@@ -37,8 +37,10 @@ namespace detail {
 // computed payment, else its default amount; outside bills are left out.
 MonthSnapshot buildSnapshot(const MonthData& data, const OrderedMap<qint64, qint64>& payments);
 
-// The calculator's lines re-sorted by the dates their labels map to, the opening line kept
-// first and the running balance rebuilt from it. The input list is left as it is.
+// The calculator's lines re-sorted by the dates of the rows their keys name (by the instant, so
+// a repeated hour sorts as it happened), the opening line kept first and the running balance
+// rebuilt from it. A line whose key names no row of the month is undated. The input list is
+// left as it is.
 QList<BalanceEntry> reorderByDate(const QList<BalanceEntry>& lines, const MonthData& data);
 
 }  // namespace detail

@@ -20,7 +20,8 @@ namespace engine {
 
 inline void PrintTo(const BalanceEntry& entry, std::ostream* out) {
     *out << "{\"" << entry.label.toStdString() << "\", " << entry.amountCents << ", "
-         << entry.balanceCents << '}';
+         << entry.balanceCents << ", kind " << static_cast<int>(entry.key.kind) << " id "
+         << entry.key.id << '}';
 }
 
 inline void PrintTo(RuleType type, std::ostream* out) {

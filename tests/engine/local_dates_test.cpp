@@ -70,4 +70,44 @@ TEST(LocalDates, ADayWithoutMidnightIsClonedStoredAndOrderedByItsStart) {
                            u"Card"_s}));
 }
 
+// On 26 October 2014 Moscow's clocks went back from 02:00 (+04) to 01:00 (+03) for good, with
+// no daylight saving on either side: the hour from 01:00 repeats with the same flag. Lines sort
+// by the stored seconds, so 01:45 of the first pass comes before 01:30 of the second.
+TEST(LocalDates, AnHourThatRepeatsWithoutDaylightSavingSortsByStoredSeconds) {
+    TimeZoneGuard guard("Europe/Moscow");
+    constexpr qint64 firstPass0145 = 1414273500;   // 2014-10-25T21:45:00Z, 01:45 +04
+    constexpr qint64 secondPass0130 = 1414276200;  // 2014-10-25T22:30:00Z, 01:30 +03
+    QTemporaryDir dir;
+    AppDatabase db(dir.filePath(u"tally_nest.sqlite"_s));
+    MonthDao months(db);
+    const qint64 october = insertPlan(db, 2014, 10);
+    const qint64 paycheck =
+        await(months.addPaycheck(october, engine_test::localDay(2014, 10, 1), 1));
+    const auto addItem = [&](const QString& description, qint64 seconds, qint64 sortOrder) {
+        const qint64 id = await(months.addPayPeriodItem(
+            paycheck, QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC), sortOrder));
+        PayPeriodItemsCompanion change;
+        change.description = description;
+        change.amountCents = 100;
+        await(months.updatePayPeriodItem(id, change));
+    };
+    // Stored in the opposite order, so the loaded order proves nothing.
+    addItem(u"Second pass 01:30"_s, secondPass0130, 0);
+    addItem(u"First pass 01:45"_s, firstPass0145, 1);
+
+    const MonthData data = await(months.loadMonthData(october));
+    ASSERT_EQ(data.paychecks.size(), 1);
+    ASSERT_EQ(data.paychecks[0].items.size(), 2);
+    // Read back, each date still names its own second and shows its own wall-clock time.
+    EXPECT_EQ(data.paychecks[0].items[0].date.toSecsSinceEpoch(), secondPass0130);
+    EXPECT_EQ(data.paychecks[0].items[1].date.toSecsSinceEpoch(), firstPass0145);
+    EXPECT_EQ(data.paychecks[0].items[1].date.time(), QTime(1, 45));
+    EXPECT_EQ(data.paychecks[0].items[0].date.time(), QTime(1, 30));
+
+    const engine::ComputedMonth month = engine::assembleMonth(data, {});
+    EXPECT_EQ(labelsOf(month.balance.lines),
+              (QStringList{u"Opening Balance"_s, u"Paycheck #1"_s, u"First pass 01:45"_s,
+                           u"Second pass 01:30"_s}));
+}
+
 }  // namespace

@@ -10,12 +10,15 @@
 using namespace Qt::StringLiterals;
 using engine::BalanceEntry;
 using engine::ComputedMonth;
+using engine::LineKey;
 using engine::MonthSnapshot;
 using engine::OrderedMap;
 using engine::RuleType;
 using engine_test::localDay;
 
 namespace {
+
+using Kind = LineKey::Kind;
 
 PayPeriodItem item(qint64 id, const QString& description, qint64 amount, const QDateTime& date) {
     return PayPeriodItem{.id = id, .description = description, .amountCents = amount, .date = date};
@@ -137,11 +140,17 @@ TEST(BuildSnapshot, FlattensTheMonthAndChoosesBillAmounts) {
 
     const MonthSnapshot expected{
         5000,
-        {{u"Paycheck #1"_s, 100000, {{u"Food"_s, 200}, {u"Fuel"_s, 300}}},
-         {u"Paycheck #2"_s, 90000, {}}},
-        {{u"Tax"_s, 4000}},
-        {{u"Loan"_s, 700}, {u"Card (Visa)"_s, 900}, {u"Water"_s, 300}, {u"Gym"_s, 0}},
-        {{u"Trip"_s, 6000}, {u"Gift"_s, 700}},
+        {{u"Paycheck #1"_s,
+          100000,
+          {{u"Food"_s, 200, {Kind::item, 1}}, {u"Fuel"_s, 300, {Kind::item, 2}}},
+          {Kind::paycheck, 1}},
+         {u"Paycheck #2"_s, 90000, {}, {Kind::paycheck, 2}}},
+        {{u"Tax"_s, 4000, {Kind::payout, 1}}},
+        {{u"Loan"_s, 700, {Kind::bill, 1}},
+         {u"Card (Visa)"_s, 900, {Kind::bill, 2}},
+         {u"Water"_s, 300, {Kind::bill, 3}},
+         {u"Gym"_s, 0, {Kind::bill, 5}}},
+        {{u"Trip"_s, 6000, {Kind::payout, 2}}, {u"Gift"_s, 700, {Kind::payout, 3}}},
     };
     EXPECT_EQ(engine::detail::buildSnapshot(data, payments), expected);
 }
@@ -163,9 +172,11 @@ TEST(AssembleMonth, WithoutRulesBillsUseOverrideOrDefault) {
         EXPECT_EQ(month.data, data);
         EXPECT_EQ(month.solverResult, engine::RuleSolverResult{});
         const QList<BalanceEntry> expected = {
-            {u"Opening Balance"_s, 0, 10000}, {u"Paycheck #1"_s, 50000, 60000},
-            {u"Loan"_s, -8000, 52000},        {u"Food"_s, -2000, 50000},
-            {u"Water"_s, -3000, 47000},
+            {u"Opening Balance"_s, 0, 10000},
+            {u"Paycheck #1"_s, 50000, 60000, {Kind::paycheck, 1}},
+            {u"Loan"_s, -8000, 52000, {Kind::bill, 1}},
+            {u"Food"_s, -2000, 50000, {Kind::item, 1}},
+            {u"Water"_s, -3000, 47000, {Kind::bill, 3}},
         };
         EXPECT_EQ(month.balance.lines, expected);
         EXPECT_EQ(month.balance.remainingCents, 47000);
@@ -229,17 +240,50 @@ TEST(AssembleMonth, RunsTheSolverAndUsesItsPayments) {
                   engine::RuleTypeSet{RuleType::math});
 
         const QList<BalanceEntry> expected = {
-            {u"Opening Balance"_s, 0, 100000},  {u"Paycheck #1"_s, 200000, 300000},
-            {u"Trip"_s, -8000, 292000},         {u"Groceries"_s, -30000, 262000},
-            {u"Card (Visa)"_s, -50000, 212000},  // computed payment
-            {u"Loan"_s, -15000, 197000},         // the override wins over the payment
-            {u"Store card"_s, -1200, 195800},    // all rules skipped: default amount
-            {u"Water"_s, -5000, 190800},
+            {u"Opening Balance"_s, 0, 100000},
+            {u"Paycheck #1"_s, 200000, 300000, {Kind::paycheck, 1}},
+            {u"Trip"_s, -8000, 292000, {Kind::payout, 1}},
+            {u"Groceries"_s, -30000, 262000, {Kind::item, 1}},
+            {u"Card (Visa)"_s, -50000, 212000, {Kind::bill, 10}},  // computed payment
+            {u"Loan"_s, -15000, 197000, {Kind::bill, 11}},  // the override wins over the payment
+            {u"Store card"_s, -1200, 195800, {Kind::bill, 13}},  // rules skipped: default amount
+            {u"Water"_s, -5000, 190800, {Kind::bill, 14}},
         };
         EXPECT_EQ(month.balance.lines, expected);
         EXPECT_EQ(month.balance.remainingCents, 190800);
         EXPECT_EQ(month.balance.balanceBeforeNotableCents, 198800);
         EXPECT_EQ(month.data, data);
+    });
+}
+
+TEST(AssembleMonth, RowsThatShareANameEachGetTheirOwnLine) {
+    forEachZone([] {
+        MonthData data = emptyMonth(2025, 12, 10000);
+        data.paychecks = {
+            paycheck(1, 1, localDay(2025, 12, 1), 200000,
+                     {item(1, u"Groceries"_s, 12000, localDay(2025, 12, 3))}),
+            paycheck(2, 2, localDay(2025, 12, 15), 200000,
+                     {item(2, u"Groceries"_s, 8000, localDay(2025, 12, 17))}),
+        };
+        data.importantPayouts = {payout(1, 0, u"Gift"_s, 3000, localDay(2025, 12, 5))};
+        data.notablePayouts = {payout(2, 1, u"Gift"_s, 500, localDay(2025, 12, 20))};
+        data.bills = {bill(1, u"Card"_s, 4, 7000), bill(2, u"Card"_s, 18, 9000)};
+
+        const ComputedMonth month = engine::assembleMonth(data, {});
+
+        const QList<BalanceEntry> expected = {
+            {u"Opening Balance"_s, 0, 10000},
+            {u"Paycheck #1"_s, 200000, 210000, {Kind::paycheck, 1}},
+            {u"Groceries"_s, -12000, 198000, {Kind::item, 1}},
+            {u"Card"_s, -7000, 191000, {Kind::bill, 1}},
+            {u"Gift"_s, -3000, 188000, {Kind::payout, 1}},
+            {u"Paycheck #2"_s, 200000, 388000, {Kind::paycheck, 2}},
+            {u"Groceries"_s, -8000, 380000, {Kind::item, 2}},
+            {u"Card"_s, -9000, 371000, {Kind::bill, 2}},
+            {u"Gift"_s, -500, 370500, {Kind::payout, 2}},
+        };
+        EXPECT_EQ(month.balance.lines, expected);
+        EXPECT_EQ(month.balance.remainingCents, 370500);
     });
 }
 
@@ -297,7 +341,7 @@ TEST(AssembleMonth, DateOrdering) {
              return data;
          },
          {u"Leap"_s, u"Leap day"_s, u"Paycheck #1"_s}},
-        {"an item named like a bill sorts under the bill's date",
+        {"an item named like a bill keeps its own date",
          [] {
              MonthData data = emptyMonth(2025, 4, 0);
              data.paychecks = {paycheck(1, 1, localDay(2025, 4, 1), 1000,
@@ -307,8 +351,8 @@ TEST(AssembleMonth, DateOrdering) {
              data.bills = {phone};
              return data;
          },
-         {u"Paycheck #1"_s, u"Tenth"_s, u"Phone"_s, u"Phone"_s}},
-        {"payouts replace item dates, notable payouts replace important ones",
+         {u"Paycheck #1"_s, u"Phone"_s, u"Tenth"_s, u"Phone"_s}},
+        {"items and payouts that share a name each keep their own date",
          [] {
              MonthData data = emptyMonth(2025, 4, 0);
              data.paychecks = {paycheck(1, 1, localDay(2025, 4, 1), 1000,
@@ -319,7 +363,7 @@ TEST(AssembleMonth, DateOrdering) {
              data.notablePayouts = {payout(3, 1, u"Gift"_s, 60, localDay(2025, 4, 28))};
              return data;
          },
-         {u"Paycheck #1"_s, u"Tenth"_s, u"Gym"_s, u"Gym"_s, u"Gift"_s, u"Gift"_s}},
+         {u"Paycheck #1"_s, u"Gift"_s, u"Gym"_s, u"Tenth"_s, u"Gym"_s, u"Gift"_s}},
         {"time of day counts, not only the calendar day",
          [] {
              MonthData data = emptyMonth(2025, 4, 0);
@@ -413,13 +457,20 @@ TEST(ReorderByDate, UndatedLinesComeFirstInTheirOwnOrder) {
         MonthData data = emptyMonth(2025, 4, 0);
         data.paychecks = {paycheck(1, 1, localDay(2025, 4, 1), 1000,
                                    {item(1, u"Dated"_s, 10, localDay(2025, 4, 2))})};
+        // Lines whose keys name no row of the month have no date, whatever their labels.
         const QList<BalanceEntry> lines = {
-            {u"Opening Balance"_s, 0, 500}, {u"Paycheck #1"_s, 1000, 1500}, {u"Dated"_s, -10, 1490},
-            {u"Stranger"_s, -20, 1470},     {u"Windfall"_s, 300, 1770},
+            {u"Opening Balance"_s, 0, 500},
+            {u"Paycheck #1"_s, 1000, 1500, {Kind::paycheck, 1}},
+            {u"Dated"_s, -10, 1490, {Kind::item, 1}},
+            {u"Stranger"_s, -20, 1470, {Kind::payout, 1}},
+            {u"Dated"_s, 300, 1770, {Kind::item, 2}},
         };
         const QList<BalanceEntry> expected = {
-            {u"Opening Balance"_s, 0, 500}, {u"Stranger"_s, -20, 480}, {u"Windfall"_s, 300, 780},
-            {u"Paycheck #1"_s, 1000, 1780}, {u"Dated"_s, -10, 1770},
+            {u"Opening Balance"_s, 0, 500},
+            {u"Stranger"_s, -20, 480, {Kind::payout, 1}},
+            {u"Dated"_s, 300, 780, {Kind::item, 2}},
+            {u"Paycheck #1"_s, 1000, 1780, {Kind::paycheck, 1}},
+            {u"Dated"_s, -10, 1770, {Kind::item, 1}},
         };
         const QList<BalanceEntry> copy = lines;
         EXPECT_EQ(engine::detail::reorderByDate(lines, data), expected);
@@ -438,8 +489,11 @@ TEST(ReorderByDate, AMonthThatIsNoCalendarMonthStillSorts) {
     data.paychecks = {paycheck(1, 1, localDay(2025, 4, 1), 1000)};
     data.bills = {bill(1, u"Rent"_s, 1, 500), bill(2, u"Odd day"_s, -40, 5)};
     const QList<BalanceEntry> lines = {
-        {u"Opening Balance"_s, 0, 0}, {u"Paycheck #1"_s, 1000, 1000}, {u"Rent"_s, -500, 500},
-        {u"Odd day"_s, -5, 495},      {u"Stranger"_s, -1, 494},
+        {u"Opening Balance"_s, 0, 0},
+        {u"Paycheck #1"_s, 1000, 1000, {Kind::paycheck, 1}},
+        {u"Rent"_s, -500, 500, {Kind::bill, 1}},
+        {u"Odd day"_s, -5, 495, {Kind::bill, 2}},
+        {u"Stranger"_s, -1, 494, {Kind::bill, 3}},
     };
     EXPECT_EQ(labelsOf(engine::detail::reorderByDate(lines, data)),
               (QStringList{u"Opening Balance"_s, u"Stranger"_s, u"Odd day"_s, u"Rent"_s,
@@ -468,9 +522,10 @@ TEST(AssembleMonth, TheRebuiltBalanceSaturates) {
     // The calculator saw the paycheck first and held the balance at the top; in date order the
     // charge comes first.
     EXPECT_EQ(month.balance.remainingCents, top - 50);
-    EXPECT_EQ(month.balance.lines, (QList<BalanceEntry>{{u"Opening Balance"_s, 0, top - 5},
-                                                        {u"Early"_s, -50, top - 55},
-                                                        {u"Paycheck #1"_s, 100, top}}));
+    EXPECT_EQ(month.balance.lines,
+              (QList<BalanceEntry>{{u"Opening Balance"_s, 0, top - 5},
+                                   {u"Early"_s, -50, top - 55, {Kind::item, 1}},
+                                   {u"Paycheck #1"_s, 100, top, {Kind::paycheck, 1}}}));
 }
 
 }  // namespace

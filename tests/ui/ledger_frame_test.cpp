@@ -182,32 +182,74 @@ TEST_F(LedgerTest, AddingARowOpensItsFirstCellWithTheTextSelected) {
     EXPECT_EQ(after.paychecks[1].paycheck.date, march(1));
 }
 
-TEST_F(LedgerTest, RowsWithTheSameLabelShowTheFiguresOfTheFirstLine) {
-    const qint64 paycheck = addPaycheck(1, march(1), 100000);
-    addItem(paycheck, u"New item"_s, 1000, march(4), 0);
-    addItem(paycheck, u"New item"_s, 2500, march(4), 1);
-    addPayout(1, u"Dinner"_s, 3000, march(20), 0);
-    addPayout(1, u"Dinner"_s, 7000, march(21), 1);
+TEST_F(LedgerTest, RowsThatShareANameEachShowTheirOwnLine) {
+    const qint64 first = addPaycheck(1, march(1), 200000);
+    const qint64 second = addPaycheck(2, march(15), 200000);
+    const qint64 groceries3 = addItem(first, u"Groceries"_s, 12000, march(3));
+    const qint64 fuel = addItem(first, u"Fuel"_s, 1000, march(10), 1);
+    const qint64 groceries17 = addItem(second, u"Groceries"_s, 8000, march(17));
+    const qint64 card5 = addBill(u"Card"_s, 5, 7000);
+    const qint64 card20 = addBill(u"Card"_s, 20, 9000);
+    const qint64 gift7 = addPayout(0, u"Gift"_s, 3000, march(7));
+    const qint64 gift25 = addPayout(1, u"Gift"_s, 500, march(25));
     start();
     LedgerTable* table = ledger();
-    const QList<EntryRow*> items = table->block(paycheck)->itemRows();
-    ASSERT_EQ(items.size(), 2);
-    // The smaller charge of the day comes first among the lines: -$10.00 after the paycheck.
-    for (EntryRow* row : items) {
-        EXPECT_EQ(row->chargeCell()->displayText(), u"-$10.00"_s);
-        EXPECT_EQ(row->balanceCell()->text(), u"$990.00"_s);
+    struct Row {
+        const char* name;
+        std::function<EntryRow*()> entry;
+        std::function<BillRow*()> bill;
+        QString charge;
+        QString balance;
+    };
+    const auto item = [table](qint64 paycheck, qint64 id) {
+        return [=] { return table->block(paycheck)->itemRow(id); };
+    };
+    const auto payout = [table](qint64 id) { return [=] { return table->payoutRow(id); }; };
+    const auto bill = [table](qint64 id) { return [=] { return table->billRow(id); }; };
+    // In date order from an opening balance of 0: Mar 1 +2000, 3 -120, 5 -70, 7 -30, 10 -10,
+    // 15 +2000, 17 -80, 20 -90, 25 -5.
+    const Row rows[] = {
+        {"Groceries of Mar 3", item(first, groceries3), {}, u"-$120.00"_s, u"$1,880.00"_s},
+        {"Card due the 5th", {}, bill(card5), u"-$70.00"_s, u"$1,810.00"_s},
+        {"Gift of Mar 7", payout(gift7), {}, u"-$30.00"_s, u"$1,780.00"_s},
+        {"Fuel, between the two", item(first, fuel), {}, u"-$10.00"_s, u"$1,770.00"_s},
+        {"Groceries of Mar 17", item(second, groceries17), {}, u"-$80.00"_s, u"$3,690.00"_s},
+        {"Card due the 20th", {}, bill(card20), u"-$90.00"_s, u"$3,600.00"_s},
+        {"Gift of Mar 25", payout(gift25), {}, u"-$5.00"_s, u"$3,595.00"_s},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        InlineEditCell* charge = nullptr;
+        QLabel* balance = nullptr;
+        if (row.entry) {
+            EntryRow* entry = row.entry();
+            ASSERT_NE(entry, nullptr);
+            charge = entry->chargeCell();
+            balance = entry->balanceCell();
+        } else {
+            BillRow* billRow = row.bill();
+            ASSERT_NE(billRow, nullptr);
+            charge = billRow->chargeCell();
+            balance = billRow->balanceCell();
+        }
+        EXPECT_EQ(charge->displayText(), row.charge);
+        EXPECT_EQ(balance->text(), row.balance);
+        // The editor opens on the row's own amount.
+        EXPECT_EQ(u"-$"_s + charge->config().editText, row.charge);
     }
-    // Both dinners share the date written last for their label and show the first line.
-    const QList<EntryRow*> dinners = table->notableRows();
-    ASSERT_EQ(dinners.size(), 2);
-    for (EntryRow* row : dinners) {
-        EXPECT_EQ(row->chargeCell()->displayText(), u"-$30.00"_s);
-        EXPECT_EQ(row->balanceCell()->text(), u"$935.00"_s);
-    }
-    // Renaming one of the items gives it its own line.
-    ASSERT_TRUE(enter(items[1]->description()->mainCell(), u"Shoes"_s));
-    ASSERT_TRUE(spinUntil([&] { return items[1]->chargeCell()->displayText() == u"-$25.00"_s; }));
-    EXPECT_EQ(items[0]->chargeCell()->displayText(), u"-$10.00"_s);
+    EXPECT_EQ(table->block(second)->balanceCell()->text(), u"$3,770.00"_s);
+    EXPECT_EQ(table->remainingCell()->text(), u"$3,595.00"_s);
+
+    // Editing the first "Groceries" changes that row and the balances after it, not the other.
+    ASSERT_TRUE(enter(table->block(first)->itemRow(groceries3)->chargeCell(), u"100"_s));
+    ASSERT_TRUE(spinUntil([&] {
+        return table->block(first)->itemRow(groceries3)->chargeCell()->displayText() ==
+               u"-$100.00"_s;
+    }));
+    EXPECT_EQ(table->block(first)->itemRow(fuel)->balanceCell()->text(), u"$1,790.00"_s);
+    EXPECT_EQ(table->block(second)->itemRow(groceries17)->chargeCell()->displayText(),
+              u"-$80.00"_s);
+    EXPECT_EQ(table->block(second)->itemRow(groceries17)->balanceCell()->text(), u"$3,710.00"_s);
 }
 
 TEST_F(LedgerTest, BillsAreListedByThisMonthsDueDayAndOutsideBillsNeverShow) {

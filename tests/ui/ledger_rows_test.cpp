@@ -284,6 +284,24 @@ TEST_F(LedgerTest, RowsFollowTheirDatesWithinTheirSection) {
     EXPECT_EQ(movedRow->dateCell()->displayText(), u"Mar 20"_s);
 }
 
+// Moscow's clocks went back for good on 26 October 2014 at 02:00 (+04 to +03), with no
+// daylight saving on either side. The rows keep the order of their stored seconds: 01:45 of the
+// first pass, then 01:30 of the second, and the balances follow that order.
+TEST_F(LedgerTest, AnHourThatRepeatsWithoutDaylightSavingKeepsTheOrderOfItsSeconds) {
+    TimeZoneGuard zone("Europe/Moscow");
+    const qint64 paycheck = addPaycheck(1, march(1), 100000);
+    const qint64 second = addItem(paycheck, u"Second pass"_s, 2000,
+                                  QDateTime::fromSecsSinceEpoch(1414276200, Qt::UTC), 0);
+    const qint64 first = addItem(paycheck, u"First pass"_s, 1000,
+                                 QDateTime::fromSecsSinceEpoch(1414273500, Qt::UTC), 1);
+    start();
+    PayPeriodBlock* block = ledger()->block(paycheck);
+    EXPECT_EQ(block->itemRows(), (QList<EntryRow*>{block->itemRow(first), block->itemRow(second)}));
+    EXPECT_EQ(block->itemRow(first)->balanceCell()->text(), u"-$10.00"_s);
+    EXPECT_EQ(block->itemRow(second)->balanceCell()->text(), u"-$30.00"_s);
+    EXPECT_EQ(block->balanceCell()->text(), u"$970.00"_s);
+}
+
 TEST_F(LedgerTest, APayPeriodBlockNamesItsPeriodAndGoesWithItsItems) {
     const qint64 first = addPaycheck(1, march(1), 100000);
     const qint64 second = addPaycheck(2, march(15), 215000);

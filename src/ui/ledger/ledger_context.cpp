@@ -1,17 +1,15 @@
 #include "ui/ledger/ledger_context.h"
 
 LineLookup::LineLookup(const QList<engine::BalanceEntry>& lines) : _lines(lines) {
-    _first.reserve(lines.size());
+    _index.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!_first.contains(lines[i].label)) {
-            _first.insert(lines[i].label, i);
-        }
+        _index.insert(lines[i].key, i);
     }
 }
 
-std::optional<engine::BalanceEntry> LineLookup::find(const QString& label) const {
-    const auto it = _first.constFind(label);
-    if (it == _first.cend()) {
+std::optional<engine::BalanceEntry> LineLookup::find(engine::LineKey key) const {
+    const auto it = _index.constFind(key);
+    if (it == _index.cend()) {
         return std::nullopt;
     }
     return _lines[*it];

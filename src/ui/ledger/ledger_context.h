@@ -36,14 +36,14 @@ struct LedgerContext {
     }
 };
 
-// Finds a row's balance line: the first line, in list order, whose label is the row's label.
+// Finds a row's balance line by the row's kind and id: rows with equal names each find their own.
 class LineLookup {
 public:
     explicit LineLookup(const QList<engine::BalanceEntry>& lines);
 
-    std::optional<engine::BalanceEntry> find(const QString& label) const;
+    std::optional<engine::BalanceEntry> find(engine::LineKey key) const;
 
 private:
     const QList<engine::BalanceEntry>& _lines;
-    QHash<QString, qsizetype> _first;
+    QHash<engine::LineKey, qsizetype> _index;
 };

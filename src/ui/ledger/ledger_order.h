@@ -9,17 +9,13 @@
 // The orders the ledger lists rows in, derived again on every reload.
 namespace ledger {
 
-// Where a stored date sorts: its local calendar day, then its time of day. Reading these off a
-// local date-time is cheap, unlike converting each one to an instant during a sort.
-inline std::pair<qint64, int> dateKey(const QDateTime& date) {
-    return {date.date().toJulianDay(), date.time().msecsSinceStartOfDay()};
-}
-
-// Items or payouts by date, earliest first; equal dates keep the loaded order.
+// Items or payouts by date, earliest first; equal dates keep the loaded order. Dates compare by
+// their instant, the stored seconds, so an hour that repeats sorts as it happened (dates read
+// from the file carry their offset, which makes this cheap).
 template <typename Record>
 QList<Record> sortedByDate(QList<Record> records) {
     std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-        return dateKey(a.date) < dateKey(b.date);
+        return a.date.toMSecsSinceEpoch() < b.date.toMSecsSinceEpoch();
     });
     return records;
 }

@@ -15,6 +15,7 @@
 #include "ui/common/focus_in_view.h"
 #include "ui/common/inline_edit_cell.h"
 #include "ui/common/labels.h"
+#include "ui/common/next_in_list.h"
 #include "ui/common/scroll_area_name.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
@@ -264,7 +265,7 @@ void LedgerTable::_showPayouts(KeyedRows<EntryRow>& rows, const QList<Payout>& p
         ids, [this](qint64 id) { return new EntryRow(payoutActions(_context, id), this); },
         [&](EntryRow& row, qsizetype i) {
             const Payout& payout = sorted[i];
-            const auto line = lines.find(payout.description);
+            const auto line = lines.find({engine::LineKey::Kind::payout, payout.id});
             row.setVisible(line.has_value());
             if (line) {
                 row.setInputs(EntryFields::of(payout), *line, _newPayoutId == payout.id,
@@ -286,7 +287,7 @@ void LedgerTable::_showBills(const LineLookup& lines) {
         ids, [this](qint64) { return new BillRow(_context, this); },
         [&](BillRow& row, qsizetype i) {
             const BillDefinition& bill = bills[i];
-            const auto line = lines.find(engine::billLabel(bill));
+            const auto line = lines.find({engine::LineKey::Kind::bill, bill.id});
             row.setVisible(line.has_value());
             if (!line) {
                 return;
@@ -353,9 +354,10 @@ void LedgerTable::_addPayout(qint64 position) {
     if (!first.isValid()) {
         return;
     }
-    const qint64 count = position == 0 ? data.importantPayouts.size() : data.notablePayouts.size();
-    whenDone(_context.monthDao.addPayout(data.plan.id, first.startOfDay(), position, count), this,
-             [this](qint64 payoutId) {
+    const qint64 sortOrder =
+        next_in_list::sortOrder(position == 0 ? data.importantPayouts : data.notablePayouts);
+    whenDone(_context.monthDao.addPayout(data.plan.id, first.startOfDay(), position, sortOrder),
+             this, [this](qint64 payoutId) {
                  _newPayoutId = payoutId;
                  _redraw();
                  if (_context.onDataChanged) {
@@ -369,13 +371,13 @@ void LedgerTable::_addPaycheck(const MonthData& data) {
     if (!first.isValid()) {
         return;
     }
-    whenDone(
-        _context.monthDao.addPaycheck(data.plan.id, first.startOfDay(), data.paychecks.size() + 1),
-        this, [this](qint64 paycheckId) {
-            _newPaycheckId = paycheckId;
-            _redraw();
-            if (_context.onDataChanged) {
-                _context.onDataChanged();
-            }
-        });
+    whenDone(_context.monthDao.addPaycheck(data.plan.id, first.startOfDay(),
+                                           next_in_list::paycheckSequence(data.paychecks)),
+             this, [this](qint64 paycheckId) {
+                 _newPaycheckId = paycheckId;
+                 _redraw();
+                 if (_context.onDataChanged) {
+                     _context.onDataChanged();
+                 }
+             });
 }

@@ -11,6 +11,7 @@
 #include "ui/common/hover_builder.h"
 #include "ui/common/inline_edit_cell.h"
 #include "ui/common/labels.h"
+#include "ui/common/next_in_list.h"
 #include "ui/common/remove_button.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
@@ -109,7 +110,7 @@ void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup
                                std::optional<qint64> newItemId) {
     _period = period;
     PaycheckShown shown{period.paycheck,
-                        lines.find(engine::paycheckLabel(period.paycheck.sequence)), isNew,
+                        lines.find({engine::LineKey::Kind::paycheck, period.paycheck.id}), isNew,
                         !period.items.isEmpty()};
     if (_paycheckShown != shown) {
         _showPaycheck(shown);
@@ -126,7 +127,7 @@ void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup
         ids, [this](qint64 id) { return new EntryRow(itemActions(_context, id), this); },
         [&](EntryRow& row, qsizetype i) {
             const PayPeriodItem& item = items[i];
-            const auto itemLine = lines.find(item.description);
+            const auto itemLine = lines.find({engine::LineKey::Kind::item, item.id});
             row.setVisible(itemLine.has_value());
             if (itemLine) {
                 row.setInputs(EntryFields::of(item), *itemLine, newItemId == item.id,
@@ -173,7 +174,7 @@ void PayPeriodBlock::_addItemNow() {
     if (_context.owner.isNull()) {
         return;
     }
-    const qint64 sortOrder = _period.items.size();
+    const qint64 sortOrder = next_in_list::sortOrder(_period.items);
     const LedgerContext context = _context;
     whenDone(
         _context.monthDao.addPayPeriodItem(_period.paycheck.id, _period.paycheck.date, sortOrder),

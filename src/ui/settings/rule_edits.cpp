@@ -1,5 +1,7 @@
 #include "ui/settings/rule_edits.h"
 
+#include "ui/common/next_in_list.h"
+
 namespace settings {
 
 namespace {
@@ -42,7 +44,7 @@ QSet<RuleType> disabledTypes(const PaymentRule& rule, const QList<PaymentRule>& 
 
 PaymentRulesCompanion newRule(qint64 monthPlanId, const QList<PaymentRule>& rules,
                               const QList<BillDefinition>& eligible) {
-    const qint64 sortOrder = rules.isEmpty() ? 0 : rules.last().sortOrder + 1;
+    const qint64 sortOrder = next_in_list::sortOrder(rules);
     qint64 billId = 0;
     if (!rules.isEmpty()) {
         billId = rules.last().billDefinitionId;

@@ -6,6 +6,7 @@
 #include "ui/common/card_header.h"
 #include "ui/common/figure_label.h"
 #include "ui/common/labels.h"
+#include "ui/common/next_in_list.h"
 #include "ui/common/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
@@ -31,7 +32,7 @@ BillsPanel::BillsPanel(MonthDao monthDao, std::function<void()> onDataChanged, Q
 void BillsPanel::setInputs(const QList<BillDefinition>& bills, qint64 monthPlanId,
                            const engine::RuleSolverResult& solverResult) {
     _monthPlanId = monthPlanId;
-    _billCount = bills.size();
+    _nextSortOrder = next_in_list::sortOrder(bills);
 
     qsizetype settled = 0;
     QList<qint64> ids;
@@ -71,7 +72,7 @@ void BillsPanel::_clearNewBill() {
 
 void BillsPanel::_addBill() {
     BillDefinitionsCompanion change = BillDefinitionsCompanion::insert(
-        _monthPlanId, u"New bill"_s, /*dueDay=*/1, /*defaultAmountCents=*/0, _billCount);
+        _monthPlanId, u"New bill"_s, /*dueDay=*/1, /*defaultAmountCents=*/0, _nextSortOrder);
     change.isOutside = true;
     whenDone(_monthDao.addBill(change), this, [this](qint64 id) {
         _newBillId = id;
