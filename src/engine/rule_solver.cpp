@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/decimal_multiplier.h"
 #include "engine/month_totals.h"
 #include "engine/saturating.h"
 
@@ -13,11 +14,12 @@ namespace {
 constexpr qint64 _remainingBalanceCode = static_cast<qint64>(RuleType::remainingBalance);
 constexpr qint64 _minModeCode = 1;
 
-// What a math rule asks for: the addition plus the product of multiplier and pool, the product
-// rounded half away from zero. A stored multiplier of NaN or infinity must not break the sum.
+// What a math rule asks for: the addition plus the product of multiplier and pool, taken in
+// exact decimal terms and rounded half away from zero, as typed amounts are (0.7 % of $5.00 is
+// 4 cents). A stored multiplier of NaN or infinity must not break the sum.
 qint64 _mathRequest(const PaymentRule& rule, qint64 available) {
-    const double product = rule.multiplier.value_or(0.0) * static_cast<double>(available);
-    const qint64 requested = satAdd(rule.additionCents.value_or(0), satRound(product));
+    const qint64 product = multiplyCents(rule.multiplier.value_or(0.0), available);
+    const qint64 requested = satAdd(rule.additionCents.value_or(0), product);
     return std::max<qint64>(requested, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/common/add_row_button.h"
 #include "ui/common/remove_button.h"
 #include "ui/common/tap_button.h"
+#include "ui/settings/payment_results.h"
 
 using namespace Qt::StringLiterals;
 
@@ -210,6 +211,67 @@ TEST_F(RulesEditorTest, ThePercentCellStoresAFractionAndShowsOneDecimal) {
     EXPECT_TRUE(spinUntil([&] {
         return stored(u"SELECT multiplier, addition_cents FROM payment_rules;"_s) ==
                QStringList{u"0.125|1000"_s};
+    }));
+}
+
+TEST_F(RulesEditorTest, APercentSurvivesBeingLookedAt) {
+    const qint64 rule = addRule(addBill(u"Visa"_s, 5), 1, 3);
+    open();
+    const struct {
+        QString typed;
+        QString stored;
+        QString shown;
+        QString editText;
+    } cases[] = {
+        {u"12.55"_s, u"0.1255"_s, u"12.55%"_s, u"12.55"_s},
+        {u"0.5"_s, u"0.005"_s, u"0.5%"_s, u"0.5"_s},
+        {u"33.333"_s, u"0.33333"_s, u"33.333%"_s, u"33.333"_s},
+        {u"100"_s, u"1.0"_s, u"100.0%"_s, u"100.0"_s},
+    };
+    const auto storedMultiplier = [&] {
+        return stored(u"SELECT multiplier FROM payment_rules WHERE id = %1;"_s.arg(rule));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        InlineEditCell* percent = ruleRow(0)->percentCell();
+        typeInto(percent, c.typed);
+        ASSERT_TRUE(spinUntil([&] { return storedMultiplier() == QStringList{c.stored}; }));
+        ASSERT_TRUE(spinUntil([&] { return percent->displayText() == c.shown; }));
+        EXPECT_EQ(percent->config().editText, c.editText);
+
+        // Opened and left, by Enter and by going to another cell: nothing is written.
+        StatementLog log;
+        log.install(*db);
+        ASSERT_TRUE(openCell(percent));
+        EXPECT_EQ(percent->editor()->text(), c.editText);
+        QTest::keyClick(percent->editor(), Qt::Key_Return);
+        ASSERT_TRUE(openCell(percent));
+        ASSERT_TRUE(openCell(ruleRow(0)->additionCell()));
+        QTest::keyClick(ruleRow(0)->additionCell()->editor(), Qt::Key_Escape);
+        ASSERT_TRUE(spinUntil([&] { return !percent->isEditing(); }));
+        QTest::qWait(50);
+        log.remove(*db);
+        EXPECT_EQ(log.entries().count(u"UPDATE payment_rules"_s), 0)
+            << log.entries().join(u' ').toStdString();
+        EXPECT_EQ(storedMultiplier(), QStringList{c.stored});
+        EXPECT_EQ(percent->displayText(), c.shown);
+    }
+}
+
+TEST_F(RulesEditorTest, SevenTenthsOfAPercentOfFiveDollarsIsFourCents) {
+    setMonth(0, 500, 0, 0);  // a total income of $5.00
+    const qint64 visa = addBill(u"Visa"_s, 5);
+    const qint64 rule = addRule(visa, 1, 0);
+    open();
+    typeInto(ruleRow(0)->percentCell(), u"0.7"_s);
+    ASSERT_TRUE(spinUntil([&] {
+        return stored(u"SELECT multiplier FROM payment_rules WHERE id = %1;"_s.arg(rule)) ==
+               QStringList{u"0.007"_s};
+    }));
+    // 3.5 cents, rounded half away from zero like a typed amount.
+    ASSERT_TRUE(spinUntil([&] {
+        const BillResultRow* row = dialog()->paymentResults()->row(visa);
+        return row != nullptr && row->chargeLabel()->text() == u"$0.04"_s;
     }));
 }
 

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "money/amount_text.h"
 #include "ui/common/hover_builder.h"
 #include "ui/common/inline_edit_cell.h"
 #include "ui/common/labels.h"
@@ -196,11 +195,15 @@ QWidget* RuleRow::_buildParams() {
     math->setSpacing(0);
     InlineEditCell::Config percent;
     percent.onSave = [this](const QString& text) {
-        if (const auto multiplier = settings::parsePercent(text)) {
+        const auto multiplier = settings::parsePercent(text);
+        // Leaving the cell as it was shown writes nothing, nor does typing the stored value.
+        const bool unchanged = text.trimmed() == settings::percentText(_rule.multiplier) ||
+                               (multiplier && *multiplier == _rule.multiplier.value_or(0.0));
+        if (multiplier && !unchanged) {
             _update(PaymentRulesCompanion{.multiplier = std::optional<double>(*multiplier)});
         }
     };
-    percent.validator = &money::validateAmount;
+    percent.validator = &settings::validatePercent;
     percent.font = amountFont();
     percent.keyboardType = InlineEditCell::KeyboardType::Decimal;
     _percent = new InlineEditCell(percent, _mathParams);

@@ -1,8 +1,11 @@
 #include "ui/settings/rule_texts.h"
 
-#include <QLocale>
+#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <string>
 
+#include "engine/decimal_multiplier.h"
 #include "money/amount_text.h"
 #include "money/money_format.h"
 
@@ -37,18 +40,66 @@ QString ruleTypeLabel(engine::RuleType type) {
 }
 
 QString percentText(std::optional<double> multiplier) {
-    return QString::number(multiplier.value_or(0.0) * 100.0, 'f', 1);
+    const std::optional<engine::DecimalValue> decimal = engine::decimalOf(multiplier.value_or(0.0));
+    if (!decimal) {
+        return QString::number(*multiplier * 100.0);  // "nan", "inf", "-inf"
+    }
+    // A percent is the multiplier with its point two places further right.
+    const QString& digits = decimal->digits;
+    if (digits == u"0") {
+        return u"0.0"_s;
+    }
+    const qint64 exponent = decimal->exponent + 2;
+    const QString sign = decimal->negative ? u"-"_s : QString();
+    // Far from the point, plain digits would run long: the exponent form reads back the same.
+    constexpr qint64 plainReach = 20;
+    if (exponent > plainReach || exponent + digits.size() < -plainReach) {
+        const QString fraction = digits.size() > 1 ? u"."_s + digits.mid(1) : u".0"_s;
+        return sign + digits.left(1) + fraction + u'e' +
+               QString::number(exponent + digits.size() - 1);
+    }
+    if (exponent >= 0) {
+        return sign + digits + QString(exponent, u'0') + u".0"_s;
+    }
+    const qsizetype fractionDigits = -exponent;
+    if (fractionDigits >= digits.size()) {
+        return sign + u"0."_s + QString(fractionDigits - digits.size(), u'0') + digits;
+    }
+    return sign + digits.left(digits.size() - fractionDigits) + u'.' + digits.right(fractionDigits);
 }
 
 std::optional<double> parsePercent(const QString& text) {
-    if (!money::isAmountText(text)) {
+    // A decimal number with at least one digit and an optional exponent, and the "%" it is
+    // shown with, if typed.
+    static const QRegularExpression number(
+        uR"(\A([+-]?)(?=\.?[0-9])([0-9]*)(?:\.([0-9]*))?(?:[eE]([+-]?[0-9]{1,9}))?\s*%?\z)"_s);
+    const QRegularExpressionMatch match = number.match(text.trimmed());
+    if (!match.hasMatch()) {
         return std::nullopt;
     }
-    const double percent = QLocale::c().toDouble(text.trimmed());
-    if (!std::isfinite(percent)) {
+    // The typed decimal divided by 100 exactly, by moving its exponent, then read as the
+    // nearest double, which stands for that very decimal (up to 15 significant digits): a
+    // shown percent reads back as the stored value.
+    const qint64 typedExponent = match.capturedView(4).toLongLong();
+    const qint64 exponent = typedExponent - match.capturedView(3).size() - 2;
+    const QString sign = match.capturedView(1) == u"-" ? u"-"_s : QString();
+    const std::string decimal =
+        (sign + match.captured(2) + match.captured(3) + u'e' + QString::number(exponent))
+            .toStdString();
+    double multiplier = 0.0;
+    const auto [end, error] =
+        std::from_chars(decimal.data(), decimal.data() + decimal.size(), multiplier);
+    if (error != std::errc() || !std::isfinite(multiplier)) {
         return std::nullopt;
     }
-    return percent / 100.0;
+    return multiplier;
+}
+
+std::optional<QString> validatePercent(const QString& text) {
+    if (parsePercent(text)) {
+        return std::nullopt;
+    }
+    return QString::fromUtf16(money::invalidMessage);
 }
 
 QString stepDescription(const engine::RuleStep& step) {

@@ -14,13 +14,18 @@ QString mathSourceLabel(engine::MathSource source);
 // "Minimum", "Math", "Remaining Bal".
 QString ruleTypeLabel(engine::RuleType type);
 
-// A multiplier as a percentage with one decimal, without the sign: 0.125 gives "12.5"; none
-// counts as 0.
+// A multiplier as a percentage, without the "%": every decimal of the value it stands for (up
+// to 15 significant digits), at least one: 0.125 gives "12.5", 0.1255 "12.55", 1 "100.0"; none
+// counts as 0. parsePercent gives the stored double back.
 QString percentText(std::optional<double> multiplier);
 
-// The multiplier typed as a percentage: amount text divided by 100. None for text that is not
-// amount text or gives no finite number.
+// The multiplier typed as a percentage (a decimal number, with an exponent or a "%" if the user
+// likes): the typed decimal divided by 100 exactly, then the nearest double. None for any other
+// text and for a number beyond the range of a double.
 std::optional<double> parsePercent(const QString& text);
+
+// The percent cell's validator: "Invalid" for what parsePercent refuses.
+std::optional<QString> validatePercent(const QString& text);
 
 // What a step did: "Minimum $0.50", "× 25.0% + $10.00" or "Remaining balance".
 QString stepDescription(const engine::RuleStep& step);
