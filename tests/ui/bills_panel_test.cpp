@@ -237,14 +237,23 @@ TEST_F(BillsPanelTest, ComputedPaymentTogglesThePaymentModeAndItsColour) {
     QTest::qWait(50);
     EXPECT_EQ(storedBill(gym).paymentMode, 0);
 
-    // In minimum mode without its minimum rule the bill gets no payment: the editable amount
-    // is back and the stored mode stays.
+    // In minimum mode without its minimum rule the bill gets no payment: the row shows its
+    // mode instead, and one tap brings it back to full, where its math rule pays again.
     QTest::mouseClick(payment(card), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return storedBill(card).paymentMode == 1; }));
     await(settingsDao.deletePaymentRule(cardMinimum));
-    ASSERT_TRUE(spinUntil([&] { return amount(card)->isVisible(); }));
-    EXPECT_FALSE(payment(card)->isVisible());
-    EXPECT_EQ(storedBill(card).paymentMode, 1);
+    screen->refresh();
+    ASSERT_TRUE(spinUntil([&] { return payment(card)->text() == u"min"_s; }));
+    EXPECT_TRUE(payment(card)->isVisible());
+    EXPECT_FALSE(amount(card)->isVisible());
+    EXPECT_TRUE(payment(card)->isReactive());
+    EXPECT_EQ(payment(card)->colour(), QColor::fromRgba(theme::infoBlue));
+    EXPECT_FALSE(payment(card)->toolTip().isEmpty());
+    QTest::mouseClick(payment(card), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return payment(card)->text() == u"$25.00"_s; }));
+    EXPECT_EQ(storedBill(card).paymentMode, 0);
+    EXPECT_EQ(payment(card)->colour(), QColor::fromRgba(theme::accentGreen));
+    EXPECT_FALSE(payment(card)->isReactive());  // no minimum rule: nothing to switch to
 }
 
 TEST_F(BillsPanelTest, BalanceCellStartsSavesClearsAndIgnoresWhatIsNoNumber) {
@@ -380,8 +389,8 @@ TEST_F(BillsPanelTest, ANewBillIsOutsideDueOnTheFirstAndOpensItsNameInTheEditor)
     EXPECT_TRUE(added.isOutside);
     EXPECT_FALSE(added.isAutoPay);
     EXPECT_EQ(added.priority, 0);
-    // The number of bills shown before, even though "Bill 2" has that sort order already.
-    EXPECT_EQ(added.sortOrder, 2);
+    // One above the largest sort order left (2, of "Bill 2"): no other bill shares it.
+    EXPECT_EQ(added.sortOrder, 3);
     EXPECT_EQ(rowNames(), (QStringList{u"New bill"_s, u"Bill 1"_s, u"Bill 2"_s}));
     EXPECT_EQ(settledCount()->text(), u"3/3 paid"_s);
     EXPECT_EQ(settledColour(), QColor::fromRgba(theme::accentGreen));

@@ -94,15 +94,25 @@ TEST(RulePayment, ColourModeToggleAndPaymentFromTheSolversResult) {
         qint64 minimumTotal;
         qint64 mode;
         bool canToggle;
+        bool receivedNothing;  // in minimum mode without a minimum rule
         QRgb colour;
     } cases[] = {
-        {"minimum only", {RuleType::minimum}, 1000, 1000, 0, false, theme::infoBlue},
+        {"minimum only", {RuleType::minimum}, 1000, 1000, 0, false, false, theme::infoBlue},
+        {"minimum only, in minimum mode: back to full",
+         {RuleType::minimum},
+         1000,
+         1000,
+         1,
+         true,
+         false,
+         theme::infoBlue},
         {"math at its minimum",
          {RuleType::minimum, RuleType::math},
          1000,
          1000,
          0,
          true,
+         false,
          theme::accentGreen},
         {"math below its minimum",
          {RuleType::math, RuleType::minimum},
@@ -110,6 +120,7 @@ TEST(RulePayment, ColourModeToggleAndPaymentFromTheSolversResult) {
          1000,
          0,
          true,
+         false,
          theme::warnAmber},
         {"minimum mode wins",
          {RuleType::minimum, RuleType::remainingBalance},
@@ -117,6 +128,7 @@ TEST(RulePayment, ColourModeToggleAndPaymentFromTheSolversResult) {
          1000,
          1,
          true,
+         false,
          theme::infoBlue},
         {"remaining balance alone",
          {RuleType::remainingBalance},
@@ -124,8 +136,17 @@ TEST(RulePayment, ColourModeToggleAndPaymentFromTheSolversResult) {
          0,
          0,
          false,
+         false,
          theme::accentGreen},
-        {"no rule applied", {RuleType::math}, std::nullopt, 0, 1, false, theme::infoBlue},
+        {"minimum mode without a minimum rule",
+         {RuleType::math},
+         std::nullopt,
+         0,
+         1,
+         true,
+         true,
+         theme::infoBlue},
+        {"math alone in full mode", {RuleType::math}, 0, 0, 0, false, false, theme::accentGreen},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +171,7 @@ TEST(RulePayment, ColourModeToggleAndPaymentFromTheSolversResult) {
         EXPECT_EQ(payment.hasRules, c.payment.has_value());
         EXPECT_EQ(payment.cents, c.payment.value_or(0));
         EXPECT_EQ(payment.canToggleMode, c.canToggle);
+        EXPECT_EQ(payment.minimumModeWithoutMinimum, c.receivedNothing);
         EXPECT_EQ(payment.colour, c.colour);
     }
     EXPECT_EQ(bills::toggledPaymentMode(0), 1);

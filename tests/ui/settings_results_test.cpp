@@ -132,14 +132,57 @@ TEST_F(PaymentResultsTest, ColoursOfTheCharge) {
     EXPECT_TRUE(visa->modeTag()->isVisibleTo(visa));
 }
 
-TEST_F(PaymentResultsTest, ARuleOfADeletedBillTakesMoneyButHasNoLine) {
+TEST_F(PaymentResultsTest, RulesWithoutABillAreListedWithWhatTheyTook) {
     setMonth(0, 3000, 2000, 0);
     const qint64 visa = addBill(u"Visa"_s, 5, 5000);
-    addRule(999, 0, 2, 400);
+    addRule(999, 0, 2, 400);  // a deleted bill's minimum, from net balance
+    addRule(0, 0, 0, 150);    // "select bill", from total income
     addRule(visa, 2, 2);
     SettingsDialog* settings = open();
-    EXPECT_EQ(settings->paymentResults()->row(999), nullptr);
-    EXPECT_EQ(settings->paymentResults()->row(visa)->chargeLabel()->text(), u"$6.00"_s);
+    PaymentResults* results = settings->paymentResults();
+    EXPECT_EQ(results->row(999), nullptr);
+    EXPECT_EQ(results->row(0), nullptr);
+    EXPECT_EQ(labelTexts(results, u"noBillLine"_s),
+              (QStringList{u"No bill: $4.00 taken from Net Balance"_s,
+                           u"No bill: $1.50 taken from Total Income"_s}));
+    // What Visa finds in net balance is smaller by the $4.00.
+    EXPECT_EQ(results->row(visa)->chargeLabel()->text(), u"$6.00"_s);
+}
+
+TEST_F(PaymentResultsTest, ASelectBillRuleAloneShowsTheSection) {
+    setMonth(0, 3000, 2000, 0);
+    addBill(u"Visa"_s, 5, 5000);
+    addRule(0, 0, 2, 250);
+    SettingsDialog* settings = open();
+    EXPECT_TRUE(settings->paymentResults()->isVisibleTo(settings));
+    EXPECT_EQ(labelTexts(settings->paymentResults(), u"noBillLine"_s),
+              QStringList{u"No bill: $2.50 taken from Net Balance"_s});
+}
+
+TEST_F(PaymentResultsTest, ABillInMinimumModeWithoutAMinimumRuleShowsItsTagAndGoesBack) {
+    setMonth(0, 3000, 2000, 0);
+    const qint64 visa = addBill(u"Visa"_s, 5, 5000, 1);
+    addRule(visa, 1, 2, std::nullopt, 0.5);
+    SettingsDialog* settings = open();
+    BillResultRow* row = settings->paymentResults()->row(visa);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(settings->paymentResults()->isVisibleTo(settings));
+    EXPECT_EQ(row->chargeLabel()->text(), u"$0.00"_s);
+    EXPECT_TRUE(row->modeTag()->isVisibleTo(row));
+    EXPECT_EQ(row->modeTag()->accessibleDescription(), u"min"_s);
+    EXPECT_TRUE(row->remarkLabel()->isVisibleTo(row));
+    EXPECT_EQ(row->remarkLabel()->text(), settings::receivedNothingText());
+
+    QTest::mouseClick(row->modeTag(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] {
+        return stored(u"SELECT payment_mode FROM bill_definitions WHERE id = %1;"_s.arg(visa)) ==
+               QStringList{u"0"_s};
+    }));
+    // In full mode its math rule pays half of the net balance of $10.00.
+    ASSERT_TRUE(spinUntil([&] { return row->chargeLabel()->text() == u"$5.00"_s; }));
+    EXPECT_FALSE(row->remarkLabel()->isVisibleTo(row));
+    EXPECT_FALSE(row->modeTag()->isVisibleTo(row));  // no minimum rule: nothing to switch to
+    EXPECT_GE(refreshes, 1);
 }
 
 TEST_F(PaymentResultsTest, ALineWithoutStepsDoesNotReact) {

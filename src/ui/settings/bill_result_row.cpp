@@ -230,6 +230,13 @@ BillResultRow::BillResultRow(std::function<void()> onToggleExpanded,
                        {_marker, _name, _note, _due, _charge, new QWidget(_line), tagCell});
     layout->addWidget(_line);
 
+    _remark = makeLabel({}, theme::textDim, textSize - 0.5, this);
+    _remark->setObjectName(u"resultRemark"_s);
+    _remark->setWordWrap(true);
+    _remark->setContentsMargins(stepIndent + 8, 0, 0, 6);
+    _remark->hide();
+    layout->addWidget(_remark);
+
     _steps = new QWidget(this);
     _stepsLayout = new QVBoxLayout(_steps);
     _stepsLayout->setContentsMargins(0, 0, 0, 0);
@@ -264,6 +271,8 @@ void BillResultRow::setInputs(const settings::BillInfo& info, bool expanded) {
     static_cast<ModeTag*>(_modeTag)->setLook(info.mode == 1 ? u"min"_s : u"full"_s, info.color);
     _modeTag->setAccessibleName(u"Payment mode, "_s + info.name);
     _modeTag->setVisible(info.canToggleMode);
+    _remark->setText(info.remark);
+    _remark->setVisible(!info.remark.isEmpty());
 
     if (stepsChanged) {
         _rebuildSteps(info);

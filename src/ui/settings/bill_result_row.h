@@ -27,6 +27,7 @@ struct BillInfo {
     qint64 mode = 0;  // as the dialog sees it
     bool canToggleMode = false;
     QList<engine::RuleStep> steps;
+    QString remark;  // a line under the bill's line, always shown; empty: none
 
     bool operator==(const BillInfo&) const = default;
 };
@@ -52,6 +53,7 @@ public:
     TapButton* modeTag() const { return _modeTag; }
     QLabel* chargeLabel() const { return _charge; }
     QLabel* dueLabel() const { return _due; }
+    QLabel* remarkLabel() const { return _remark; }
     bool isExpanded() const { return _expanded; }
     // Holds the step lines; shown while the bill is expanded.
     QWidget* steps() const { return _steps; }
@@ -66,6 +68,7 @@ private:
     QLabel* _due = nullptr;
     QLabel* _charge = nullptr;
     TapButton* _modeTag = nullptr;
+    QLabel* _remark = nullptr;
     QWidget* _steps = nullptr;
     QVBoxLayout* _stepsLayout = nullptr;
     settings::BillInfo _info;

@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "money/money_format.h"
 #include "ui/common/labels.h"
 #include "ui/common/theme.h"
 #include "ui/right_column/bills/rule_payment.h"
+#include "ui/settings/rule_texts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -55,16 +57,15 @@ QList<BillInfo> billInfos(const engine::RuleSolverResult& result,
                           const QList<BillDefinition>& bills,
                           const QHash<qint64, qint64>& modeOverrides) {
     QList<BillInfo> infos;
-    for (const auto& [billId, chargeCents] : result.payments) {
-        const BillDefinition* found = findBill(bills, billId);
-        if (found == nullptr) {
-            continue;
-        }
+    const auto append = [&](const BillDefinition& found, qint64 chargeCents, bool paid) {
         // The bill as the dialog sees it: with the mode chosen here, when there is one.
-        BillDefinition bill = *found;
-        bill.paymentMode = modeOverrides.value(billId, bill.paymentMode);
+        BillDefinition bill = found;
+        bill.paymentMode = modeOverrides.value(bill.id, bill.paymentMode);
         const bills::RulePayment payment = bills::rulePaymentOf(bill, result);
-        infos.append({.billId = billId,
+        if (!paid && !payment.minimumModeWithoutMinimum) {
+            return;
+        }
+        infos.append({.billId = bill.id,
                       .name = bill.name,
                       .note = bill.subtitle.value_or(QString()),
                       .dueDay = bill.dueDay,
@@ -72,9 +73,33 @@ QList<BillInfo> billInfos(const engine::RuleSolverResult& result,
                       .color = QColor::fromRgba(payment.colour),
                       .mode = bill.paymentMode,
                       .canToggleMode = payment.canToggleMode,
-                      .steps = result.steps.value(billId)});
+                      .steps = result.steps.value(bill.id),
+                      .remark = paid ? QString() : receivedNothingText()});
+    };
+    for (const auto& [billId, chargeCents] : result.payments) {
+        if (const BillDefinition* found = findBill(bills, billId)) {
+            append(*found, chargeCents, true);
+        }
+    }
+    // Bills in minimum mode whose rules were all skipped follow, so that the mode can be
+    // switched back.
+    for (const auto& [billId, types] : result.configuredTypes) {
+        const BillDefinition* found = findBill(bills, billId);
+        if (found != nullptr && !result.payments.contains(billId)) {
+            append(*found, 0, false);
+        }
     }
     return infos;
+}
+
+QString receivedNothingText() {
+    return u"Received nothing: in minimum mode only minimum rules run, and this bill has none. "
+           u"Switch it to full to apply its rules."_s;
+}
+
+QString noBillText(const engine::RuleWithoutBill& rule) {
+    return u"No bill: %1 taken from %2"_s.arg(money::formatCents(rule.takenCents),
+                                              mathSourceLabel(rule.source));
 }
 
 }  // namespace settings
@@ -88,10 +113,15 @@ PaymentResults::PaymentResults(Actions actions, QWidget* parent)
     _rowsLayout = new QVBoxLayout;
     _rowsLayout->setSpacing(0);
     body()->addLayout(_rowsLayout);
+    _noBillLayout = new QVBoxLayout;
+    _noBillLayout->setSpacing(0);
+    body()->addLayout(_noBillLayout);
 }
 
 void PaymentResults::setInputs(const QList<settings::BillInfo>& infos,
-                               const QSet<qint64>& expandedBillIds) {
+                               const QSet<qint64>& expandedBillIds,
+                               const QList<engine::RuleWithoutBill>& rulesWithoutBill) {
+    _showNoBillLines(rulesWithoutBill);
     QHash<qint64, BillResultRow*> kept;
     _shownModes.clear();
     for (qsizetype i = 0; i < infos.size(); ++i) {
@@ -128,4 +158,25 @@ void PaymentResults::setInputs(const QList<settings::BillInfo>& infos,
         vanished->deleteLater();
     }
     _rows = kept;
+}
+
+void PaymentResults::_showNoBillLines(const QList<engine::RuleWithoutBill>& rules) {
+    while (_noBillLines.size() > rules.size()) {
+        delete _noBillLines.takeLast();
+    }
+    while (_noBillLines.size() < rules.size()) {
+        QLabel* line = makeLabel({}, theme::textLabel, 9, this);
+        line->setObjectName(u"noBillLine"_s);
+        line->setContentsMargins(16, 6, 0, 6);
+        line->setToolTip(
+            u"A payment rule without a bill (\"select bill\", or a bill deleted since) still "
+            u"takes money from its source."_s);
+        _noBillLayout->addWidget(line);
+        _noBillLines.append(line);
+    }
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        const QString text = settings::noBillText(rules[i]);
+        _noBillLines[i]->setText(text);
+        _noBillLines[i]->setAccessibleName(text);
+    }
 }

@@ -153,9 +153,16 @@ void SettingsDialog::_rebuild() {
     _buffer->setBufferCents(_bufferCents);
     _mathSources->setValues(_sources);
     _rulesEditor->setInputs(_rules, _data.bills);
-    _results->setVisible(!_result.payments.empty());
-    _results->setInputs(settings::billInfos(_result, _data.bills, _modeOverrides),
-                        _expandedBillIds);
+    QSet<qint64> billIds;
+    for (const BillDefinition& bill : std::as_const(_data.bills)) {
+        billIds.insert(bill.id);
+    }
+    const QList<settings::BillInfo> infos =
+        settings::billInfos(_result, _data.bills, _modeOverrides);
+    const QList<engine::RuleWithoutBill> withoutBill =
+        engine::rulesWithoutBill(_rules, _result, billIds);
+    _results->setVisible(!infos.isEmpty() || !withoutBill.isEmpty());
+    _results->setInputs(infos, _expandedBillIds, withoutBill);
     Q_EMIT rebuilt();
 }
 

@@ -202,12 +202,15 @@ void BillConfigRow::setInputs(const BillDefinition& bill,
 
     _dueDay->setTexts(bills::dueDayText(bill.dueDay), QString::number(bill.dueDay));
 
-    _rulePayment->setVisible(_payment.hasRules);
-    _amount->setVisible(!_payment.hasRules);
-    _rulePayment->setLook({.text = money::formatCents(_payment.cents),
+    // A bill in minimum mode whose rules were all skipped shows the mode itself, so that one
+    // tap can bring it back to paying in full.
+    const bool idle = _payment.minimumModeWithoutMinimum;
+    _rulePayment->setVisible(_payment.hasRules || idle);
+    _amount->setVisible(!_payment.hasRules && !idle);
+    _rulePayment->setLook({.text = idle ? u"min"_s : money::formatCents(_payment.cents),
                            .colour = QColor::fromRgba(_payment.colour),
-                           .outlined = false,
-                           .font = theme::amountFont(amountPointSize),
+                           .outlined = idle,
+                           .font = idle ? TagButton::tagFont() : theme::amountFont(amountPointSize),
                            .textAlign = Qt::AlignRight});
     _rulePayment->setReactive(_payment.canToggleMode);
     // The value this cell writes, even while the ledger shows an override for this month.
@@ -245,7 +248,9 @@ void BillConfigRow::_nameControls() {
     setName(_dueDay, named(u"Due day"_s));
     setName(_rulePayment, named(u"Payment"_s));
     QString payment = u"Computed by your payment rules"_s;
-    if (_payment.canToggleMode) {
+    if (_payment.minimumModeWithoutMinimum) {
+        payment = bills::minimumModeWithoutMinimumText();
+    } else if (_payment.canToggleMode) {
         payment += _bill.paymentMode == 1 ? u", paying the minimum. Click: pay in full."_s
                                           : u", paying in full. Click: pay the minimum."_s;
     } else {

@@ -2,6 +2,8 @@
 
 #include "ui/common/theme.h"
 
+using namespace Qt::StringLiterals;
+
 namespace bills {
 
 namespace {
@@ -32,11 +34,19 @@ RulePayment rulePaymentOf(const BillDefinition& bill, const engine::RuleSolverRe
     payment.cents = result.payments.value(bill.id, 0);
     payment.allRuleTypes = result.configuredTypes.value(bill.id);
     const engine::RuleTypeSet& types = payment.allRuleTypes;
+    const bool inMinimumMode = bill.paymentMode == 1 && !types.empty();
+    payment.minimumModeWithoutMinimum = inMinimumMode && !types.contains(RuleType::minimum);
     payment.canToggleMode =
-        types.contains(RuleType::minimum) &&
-        (types.contains(RuleType::math) || types.contains(RuleType::remainingBalance));
+        inMinimumMode ||
+        (types.contains(RuleType::minimum) &&
+         (types.contains(RuleType::math) || types.contains(RuleType::remainingBalance)));
     payment.colour = ruleColour(bill, result, types, payment.cents);
     return payment;
+}
+
+QString minimumModeWithoutMinimumText() {
+    return u"Minimum mode without a minimum rule: this bill received nothing from its rules. "
+           u"Tap to pay in full."_s;
 }
 
 qint64 toggledPaymentMode(qint64 paymentMode) {
