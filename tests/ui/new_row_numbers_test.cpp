@@ -18,9 +18,7 @@ using NewRowNumbersTest = LedgerTest;
 
 // Points at the control's strip or card until it shows, then clicks it.
 void clickAdd(AddRowButton* add) {
-    QWidget* holder = add->parentWidget();
-    QTest::mouseMove(holder, holder->rect().center());
-    QTest::mouseMove(add, QPoint(30, add->height() / 2));
+    QTest::mouseMove(add->parentWidget(), QPoint(30, 4));
     ASSERT_TRUE(spinUntil([&] { return add->isVisible() && add->height() > 0; }));
     QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(30, add->height() / 2));
 }

@@ -168,9 +168,11 @@ void PaymentResults::_showNoBillLines(const QList<engine::RuleWithoutBill>& rule
         QLabel* line = makeLabel({}, theme::textLabel, 9, this);
         line->setObjectName(u"noBillLine"_s);
         line->setContentsMargins(16, 6, 0, 6);
-        line->setToolTip(
+        const QString why =
             u"A payment rule without a bill (\"select bill\", or a bill deleted since) still "
-            u"takes money from its source."_s);
+            u"takes money from its source."_s;
+        line->setToolTip(why);
+        line->setAccessibleDescription(why);
         _noBillLayout->addWidget(line);
         _noBillLines.append(line);
     }
