@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <set>
 
 #include "ledger_test_support.h"
@@ -18,8 +19,18 @@ using NewRowNumbersTest = LedgerTest;
 
 // Points at the control's strip or card until it shows, then clicks it.
 void clickAdd(AddRowButton* add) {
-    QTest::mouseMove(add->parentWidget(), QPoint(30, 4));
-    ASSERT_TRUE(spinUntil([&] { return add->isVisible() && add->height() > 0; }));
+    // The ledger's body scrolls: bring the strip into view first, as a user would.
+    for (QWidget* up = add->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(add->parentWidget());
+            break;
+        }
+    }
+    // The pointer rests on the strip or card until it offers the control.
+    ASSERT_TRUE(spinUntil([&] {
+        QTest::mouseMove(add->parentWidget(), QPoint(30, 4));
+        return add->isVisible() && add->height() > 0;
+    }));
     QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(30, add->height() / 2));
 }
 

@@ -152,11 +152,11 @@ TEST_F(PaymentResultsTest, RulesWithoutABillAreListedWithWhatTheyTook) {
 TEST_F(PaymentResultsTest, ASelectBillRuleAloneShowsTheSection) {
     setMonth(0, 3000, 2000, 0);
     addBill(u"Visa"_s, 5, 5000);
-    addRule(0, 0, 2, 250);
+    addRule(0, 0, 0, 250);  // from total income; Visa, without rules, takes the net balance
     SettingsDialog* settings = open();
     EXPECT_TRUE(settings->paymentResults()->isVisibleTo(settings));
     EXPECT_EQ(labelTexts(settings->paymentResults(), u"noBillLine"_s),
-              QStringList{u"No bill: $2.50 taken from Net Balance"_s});
+              QStringList{u"No bill: $2.50 taken from Total Income"_s});
 }
 
 TEST_F(PaymentResultsTest, ABillInMinimumModeWithoutAMinimumRuleShowsItsTagAndGoesBack) {
