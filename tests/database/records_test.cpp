@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QTime>
+#include <QTimeZone>
 #include <functional>
 
 #include "database/record_text.h"
@@ -229,8 +230,9 @@ TEST_F(RowRecordsTest, ReadsAliasPrefixedColumnsOfAJoin) {
 }
 
 // Rows read one after the other share one conversion of each stored date; every row still gets
-// exactly the local date-time that converting its own value alone gives: repeated values, the
-// hour that recurs when clocks go back, a day that starts at 01:00 and a date before 1970.
+// exactly the date-time in the system zone that converting its own value alone gives: repeated
+// values, the hour that recurs when clocks go back (with or without a change of daylight saving,
+// Moscow 2014), a day that starts at 01:00 and a date before 1970.
 TEST_F(RowRecordsTest, RowsSharingStoredDatesReadWhatEachValueAloneReads) {
     const struct {
         const char* zone;
@@ -241,6 +243,7 @@ TEST_F(RowRecordsTest, RowsSharingStoredDatesReadWhatEachValueAloneReads) {
         {"America/Santiago", {1757217600, 1743906600, 1743906600 + 3600, 1757217600}},
         {"Australia/Lord_Howe", {1743863400, 1743863400 + 1800, 1743863400}},
         {"UTC", {0, 86400, 0}},
+        {"Europe/Moscow", {1414273500, 1414276200, 1414273500}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
@@ -257,12 +260,14 @@ TEST_F(RowRecordsTest, RowsSharingStoredDatesReadWhatEachValueAloneReads) {
             SCOPED_TRACE(seconds);
             ASSERT_TRUE(query.executeStep());
             const QDateTime read = readPayout(query, {}, &dates).date;
-            const QDateTime alone = QDateTime::fromSecsSinceEpoch(seconds);
+            const QDateTime alone =
+                QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::systemTimeZone());
             EXPECT_EQ(read.toSecsSinceEpoch(), seconds);
             EXPECT_EQ(read.date(), alone.date());
             EXPECT_EQ(read.time(), alone.time());
             EXPECT_EQ(read.offsetFromUtc(), alone.offsetFromUtc());
-            EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+            EXPECT_EQ(read.timeSpec(), Qt::TimeZone);
+            EXPECT_EQ(read.timeZone(), QTimeZone::systemTimeZone());
         }
     }
 }
