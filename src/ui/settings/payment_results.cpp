@@ -174,6 +174,7 @@ void PaymentResults::_showNoBillLines(const QList<engine::RuleWithoutBill>& rule
         line->setToolTip(why);
         line->setAccessibleDescription(why);
         _noBillLayout->addWidget(line);
+        line->show();  // at once, not on the layout's next turn
         _noBillLines.append(line);
     }
     for (qsizetype i = 0; i < rules.size(); ++i) {
