@@ -169,7 +169,7 @@ TEST_F(PaymentResultsTest, ABillInMinimumModeWithoutAMinimumRuleShowsItsTagAndGo
     EXPECT_TRUE(settings->paymentResults()->isVisibleTo(settings));
     EXPECT_EQ(row->chargeLabel()->text(), u"$0.00"_s);
     EXPECT_TRUE(row->modeTag()->isVisibleTo(row));
-    EXPECT_EQ(row->modeTag()->accessibleDescription(), u"min"_s);
+    EXPECT_EQ(row->modeTag()->shownWords(), u"min"_s);
     EXPECT_TRUE(row->remarkLabel()->isVisibleTo(row));
     EXPECT_EQ(row->remarkLabel()->text(), settings::receivedNothingText());
 
