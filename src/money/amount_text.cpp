@@ -12,11 +12,14 @@ namespace money {
 
 namespace {
 
-// Captures: sign, whole digits, fraction digits (after a point with or without whole digits),
+// Captures: sign (before a dollar sign or without one), sign after the dollar sign, whole digits
+// (plain or grouped by commas), fraction digits (after a point with or without whole digits),
 // exponent.
 const QRegularExpression& amountGrammar() {
     static const QRegularExpression grammar(
-        uR"(\A([+-]?)(?:([0-9]+)(?:\.([0-9]*))?|\.([0-9]+))(?:[eE]([+-]?[0-9]+))?\z)"_s);
+        uR"(\A(?:([+-]?)\$?|\$([+-])))"
+        uR"((?:([0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)(?:\.([0-9]*))?|\.([0-9]+)))"
+        uR"((?:[eE]([+-]?[0-9]+))?\z)"_s);
     return grammar;
 }
 
@@ -77,11 +80,12 @@ std::optional<qint64> parseAmountCents(const QString& text) {
     }
     // The number exactly as typed: its digits without the point, and the power of ten that
     // turns them into cents.
-    const QString fraction = match.hasCaptured(3) ? match.captured(3) : match.captured(4);
-    const qint64 scale = exponentOf(match.capturedView(5)) + 2 - fraction.size();
-    const quint64 magnitude = centsMagnitude(match.captured(2) + fraction, scale);
+    const QString whole = match.captured(3).remove(u',');
+    const QString fraction = match.hasCaptured(4) ? match.captured(4) : match.captured(5);
+    const qint64 scale = exponentOf(match.capturedView(6)) + 2 - fraction.size();
+    const quint64 magnitude = centsMagnitude(whole + fraction, scale);
 
-    if (match.capturedView(1) == u"-") {
+    if (match.capturedView(1) == u"-" || match.capturedView(2) == u"-") {
         if (magnitude >= quint64{1} << 63) {
             return std::numeric_limits<qint64>::min();
         }
@@ -98,6 +102,10 @@ std::optional<QString> validateAmount(const QString& text) {
         return std::nullopt;
     }
     return QString::fromUtf16(invalidMessage);
+}
+
+std::optional<QString> validateOptionalAmount(const QString& text) {
+    return text.trimmed().isEmpty() ? std::nullopt : validateAmount(text);
 }
 
 QString amountEditText(qint64 cents) {

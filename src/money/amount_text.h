@@ -10,7 +10,9 @@ namespace money {
 inline constexpr auto invalidMessage = u"Type an amount such as 1250.00";
 
 // An optional sign, digits with an optional fraction (or a point and digits), an optional
-// exponent; surrounding white space is ignored. Nothing else.
+// exponent; surrounding white space is ignored. The forms the program displays read back too:
+// a "$" before the digits with the sign before or after it ("-$5.00", "$-5.00"), and commas
+// between groups of three whole digits ("1,250.00"). Nothing else: "1,25" is no amount.
 bool isAmountText(const QString& text);
 
 // Cents of amount text: the decimal number exactly as typed (never through a binary double)
@@ -20,6 +22,8 @@ std::optional<qint64> parseAmountCents(const QString& text);
 
 // The amount validator's decision: "Invalid" for anything that is not amount text.
 std::optional<QString> validateAmount(const QString& text);
+// The same for a cell where the empty text stands for "no amount".
+std::optional<QString> validateOptionalAmount(const QString& text);
 
 // Plain decimal dollars with two places for editing: 123450 -> "1234.50", -1200 -> "-12.00".
 QString amountEditText(qint64 cents);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <limits>
 
+#include "money/money_format.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -52,31 +54,38 @@ const ParseCase acceptedCases[] = {
     ParseCase{u"92233720368547758.08", maxCents}, ParseCase{u"-92233720368547758.08", minCents},
     ParseCase{u"-92233720368547758.085", minCents}, ParseCase{u"1e17", maxCents},
     ParseCase{u"-1e17", minCents}, ParseCase{u"1e400", maxCents}, ParseCase{u"-1e400", minCents},
-    ParseCase{u"1e99999999999999999999", maxCents}};
+    ParseCase{u"1e99999999999999999999", maxCents},
+    // The forms the program displays: a dollar sign with the sign on either side of it, and
+    // commas between groups of three whole digits.
+    ParseCase{u"$5", 500}, ParseCase{u"$60", 6000}, ParseCase{u"$1500", 150000},
+    ParseCase{u"-$5.00", -500}, ParseCase{u"$-5.00", -500}, ParseCase{u"+$12.50", 1250},
+    ParseCase{u"$+12.50", 1250}, ParseCase{u"$.5", 50}, ParseCase{u"1,000", 100000},
+    ParseCase{u"1,500", 150000}, ParseCase{u"1,250.00", 125000},
+    ParseCase{u"$1,234,567.89", 123456789}, ParseCase{u"-$99,999.99", -9999999},
+    ParseCase{u"  $12,345.67 ", 1234567}, ParseCase{u"999,999", 99999900}};
 
-const ParseCase refusedCases[] = {ParseCase{u"", std::nullopt},
-                                  ParseCase{u"   ", std::nullopt},
-                                  ParseCase{u".", std::nullopt},
-                                  ParseCase{u"-", std::nullopt},
-                                  ParseCase{u"$5", std::nullopt},
-                                  ParseCase{u"5$", std::nullopt},
-                                  ParseCase{u"1 000", std::nullopt},
-                                  ParseCase{u"1,000", std::nullopt},
-                                  ParseCase{u"ten", std::nullopt},
-                                  ParseCase{u"12abc", std::nullopt},
-                                  ParseCase{u"1e", std::nullopt},
-                                  ParseCase{u"e5", std::nullopt},
-                                  ParseCase{u"--5", std::nullopt},
-                                  ParseCase{u"5-", std::nullopt},
-                                  ParseCase{u"1.2.3", std::nullopt},
-                                  ParseCase{u"0x10", std::nullopt},
-                                  ParseCase{u"nan", std::nullopt},
-                                  ParseCase{u"NaN", std::nullopt},
-                                  ParseCase{u"-nan", std::nullopt},
-                                  ParseCase{u"inf", std::nullopt},
-                                  ParseCase{u"+Infinity", std::nullopt},
-                                  ParseCase{u"-inf", std::nullopt},
-                                  ParseCase{u"\u0661\u0662", std::nullopt}};
+const ParseCase refusedCases[] = {
+    ParseCase{u"", std::nullopt}, ParseCase{u"   ", std::nullopt}, ParseCase{u".", std::nullopt},
+    ParseCase{u"-", std::nullopt}, ParseCase{u"5$", std::nullopt},
+    ParseCase{u"1 000", std::nullopt},
+    // Commas only between groups of three whole digits.
+    ParseCase{u"1,25", std::nullopt}, ParseCase{u"12,50", std::nullopt},
+    ParseCase{u"1,5", std::nullopt}, ParseCase{u",500", std::nullopt},
+    ParseCase{u"1,0000", std::nullopt}, ParseCase{u"1234,567", std::nullopt},
+    ParseCase{u"1,,000", std::nullopt}, ParseCase{u"1,000,00", std::nullopt},
+    ParseCase{u"1,000.000,1", std::nullopt}, ParseCase{u"1,", std::nullopt},
+    // One dollar sign before the digits, one sign at most.
+    ParseCase{u"$", std::nullopt}, ParseCase{u"-$", std::nullopt}, ParseCase{u"$$5", std::nullopt},
+    ParseCase{u"-$-5", std::nullopt}, ParseCase{u"$ 5", std::nullopt},
+    ParseCase{u"--$5", std::nullopt}, ParseCase{u"5.00$", std::nullopt},
+    ParseCase{u"$5e", std::nullopt}, ParseCase{u"ten", std::nullopt},
+    ParseCase{u"12abc", std::nullopt}, ParseCase{u"1e", std::nullopt},
+    ParseCase{u"e5", std::nullopt}, ParseCase{u"--5", std::nullopt}, ParseCase{u"5-", std::nullopt},
+    ParseCase{u"1.2.3", std::nullopt}, ParseCase{u"0x10", std::nullopt},
+    ParseCase{u"nan", std::nullopt}, ParseCase{u"NaN", std::nullopt},
+    ParseCase{u"-nan", std::nullopt}, ParseCase{u"inf", std::nullopt},
+    ParseCase{u"+Infinity", std::nullopt}, ParseCase{u"-inf", std::nullopt},
+    ParseCase{u"\u0661\u0662", std::nullopt}};
 
 TEST(AmountText, AcceptsTheGrammarAndConvertsToCents) {
     for (const ParseCase& c : acceptedCases) {
@@ -87,6 +96,29 @@ TEST(AmountText, AcceptsTheGrammarAndConvertsToCents) {
 TEST(AmountText, RefusesEverythingElse) {
     for (const ParseCase& c : refusedCases) {
         expectParse(c);
+    }
+}
+
+TEST(AmountText, TheEmptyTextIsNoAmountWhereOneIsOptional) {
+    const struct {
+        const char16_t* text;
+        bool accepted;
+    } cases[] = {{u"", true},      {u"  ", true},     {u"1,500", true},
+                 {u"$1500", true}, {u"-$0.50", true}, {u"1,5", false},
+                 {u"abc", false},  {u"$", false},     {u"12,50", false}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(!money::validateOptionalAmount(text).has_value(), c.accepted)
+            << text.toStdString();
+    }
+}
+
+TEST(AmountText, EveryDisplayedAmountReadsBackToItsCents) {
+    const qint64 amounts[] = {0,      5,       -7,      99,        100000,   123456,      -123456,
+                              999999, 1234567, 9999999, 100000000, maxCents, minCents + 1};
+    for (const qint64 cents : amounts) {
+        EXPECT_EQ(money::parseAmountCents(money::formatCents(cents)), cents) << cents;
+        EXPECT_EQ(money::parseAmountCents(money::formatCharge(cents)), cents) << cents;
     }
 }
 

@@ -123,8 +123,14 @@ TEST_F(HoverControlsTest, ARowIsActiveWhilePointedAtOrWhileFocusIsInside) {
     EXPECT_TRUE(first.hover->active());
     EXPECT_TRUE(first.remove->isVisible());
 
-    // Enter ends the edit and focus leaves: the controls go.
+    // Enter ends the edit and the focus stays on the cell: the row is still where the user is.
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    EXPECT_FALSE(first.cell->isEditing());
+    EXPECT_TRUE(first.cell->hasFocus());
+    EXPECT_TRUE(first.hover->active());
+    EXPECT_TRUE(first.remove->isVisible());
+    // Once the focus goes elsewhere, the controls go.
+    first.cell->clearFocus();
     EXPECT_FALSE(first.hover->active());
     EXPECT_FALSE(first.remove->isVisible());
 
@@ -133,6 +139,8 @@ TEST_F(HoverControlsTest, ARowIsActiveWhilePointedAtOrWhileFocusIsInside) {
     pointAt(_outside);
     EXPECT_TRUE(first.remove->isVisible());
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    EXPECT_TRUE(first.cell->hasFocus());
+    first.cell->clearFocus();
     EXPECT_FALSE(first.remove->isVisible());
 
     // Focus moving to another row moves the activity with it.
@@ -158,7 +166,10 @@ TEST_F(HoverControlsTest, TheBuilderRunsAtOnceWithTheCurrentState) {
     std::vector<bool> calls;
     HoverBuilder late(row.widget, [&](bool active) { calls.push_back(active); });
     EXPECT_EQ(calls, std::vector<bool>{true});
+    // Escape ends the edit with the focus still on the cell; the row goes quiet once it leaves.
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+    EXPECT_EQ(calls, std::vector<bool>{true});
+    row.cell->clearFocus();
     EXPECT_EQ(calls, (std::vector<bool>{true, false}));
 }
 
@@ -239,7 +250,7 @@ TEST_F(HoverControlsTest, AddRowButtonRunsItsActionOnAClickAnywhereAndFromTheKey
     EXPECT_EQ(add->height(), 28);
     const QFontMetricsF captionMetrics = [&] {
         QFont font = add->font();
-        font.setPointSizeF(11);
+        font.setPixelSize(11);
         return QFontMetricsF(font);
     }();
     EXPECT_EQ(add->sizeHint().width(),

@@ -280,8 +280,8 @@ TEST_F(InlineEditCellTest, EveryWayOfLeavingTheEditorSavesOnce) {
 TEST_F(InlineEditCellTest, RefusedTextKeepsTheEditorWithARedOutlineUntilItIsFixed) {
     InlineEditCell* cell = addCell(amount(500));
     ASSERT_TRUE(showWindow());
-    const QString refused[] = {u"$5"_s,     u"1,000"_s, u"1 000"_s,     u""_s,   u"."_s,
-                               u"twelve"_s, u"nan"_s,   u"-Infinity"_s, u"inf"_s};
+    const QString refused[] = {u"5$"_s,     u"1,25"_s, u"12,50"_s, u"1 000"_s,     u""_s,   u"."_s,
+                               u"twelve"_s, u"nan"_s,  u"$$5"_s,   u"-Infinity"_s, u"inf"_s};
     for (const QString& text : refused) {
         SCOPED_TRACE(text.toStdString());
         ASSERT_TRUE(open(cell));

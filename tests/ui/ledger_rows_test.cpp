@@ -51,6 +51,19 @@ TEST_F(LedgerTest, TypedDatesAreReadAgainstTheRowsOwnDate) {
         {"-1", 2026, QDate(2026, 2, 27)},
         {"0x0A", 2026, QDate(2026, 3, 10)},
         {" 3 / 31 ", 2026, QDate(2026, 3, 31)},
+        // The form the ledger shows, with the month's name or its three letters, either order.
+        {"Mar 15", 2026, QDate(2026, 3, 15)},
+        {"15 Mar", 2026, QDate(2026, 3, 15)},
+        {"april 4", 2026, QDate(2026, 4, 4)},
+        {"4 APRIL", 2026, QDate(2026, 4, 4)},
+        {"DEC 3", 2026, QDate(2026, 12, 3)},
+        {"  Jan   9 ", 2027, QDate(2027, 1, 9)},
+        {"Feb 30", 2026, QDate(2026, 3, 2)},
+        {"Mar", 2026, std::nullopt},
+        {"Marc 3", 2026, std::nullopt},
+        {"Mar 3 4", 2026, std::nullopt},
+        {"Mar Apr", 2026, std::nullopt},
+        {"Mar 3rd", 2026, std::nullopt},
         {"3/15/2026", 2026, std::nullopt},
         {"abc", 2026, std::nullopt},
         {"4/", 2026, std::nullopt},
@@ -79,6 +92,11 @@ TEST_F(LedgerTest, TypedDatesAreReadAgainstTheRowsOwnDate) {
         } else {
             EXPECT_TRUE(
                 writesNothing(*db, [&] { ASSERT_TRUE(enter(cell, QString::fromUtf8(c.typed))); }));
+            // Refused visibly: the editor stays with its red outline until Escape.
+            EXPECT_TRUE(cell->isEditing());
+            EXPECT_TRUE(cell->hasError());
+            EXPECT_EQ(cell->outlineColor(), QColor::fromRgba(theme::alertRed));
+            QTest::keyClick(cell->editor(), Qt::Key_Escape);
             EXPECT_FALSE(cell->isEditing());
             EXPECT_EQ(stored().paychecks[0].items[0].date, before);
             EXPECT_EQ(cell->displayText(), u"Mar 2"_s);
@@ -177,6 +195,10 @@ TEST_F(LedgerTest, BillOverridesAreSetAndClearedThroughTheLedger) {
         {"day again", day, u"3"_s, [](auto& b) { return b.dueDayOverride == 3; }, u"Mar 3"_s, pale},
         {"empty day clears", day, u""_s, [](auto& b) { return !b.dueDayOverride; }, u"Mar 10"_s,
          QColor::fromRgba(theme::textLabel)},
+        {"day in the shown form", day, u"Mar 7"_s, [](auto& b) { return b.dueDayOverride == 7; },
+         u"Mar 7"_s, pale},
+        {"day named after", day, u"12 march"_s, [](auto& b) { return b.dueDayOverride == 12; },
+         u"Mar 12"_s, pale},
         {"name override", name, u"Home"_s, [](auto& b) { return b.nameOverride == u"Home"_s; },
          u"Home"_s, pale},
         {"own name clears", name, u"Rent"_s, [](auto& b) { return !b.nameOverride; }, u"Rent"_s,
@@ -192,6 +214,8 @@ TEST_F(LedgerTest, BillOverridesAreSetAndClearedThroughTheLedger) {
          [](auto& b) { return !b.subtitleOverride; }, u"Flat"_s, QColor::fromRgba(theme::textDim)},
         {"amount override", amount, u"875.5"_s,
          [](auto& b) { return b.amountOverrideCents == 87550; }, u"-$875.50"_s, pale},
+        {"amount in the shown form", amount, u"$1,250.00"_s,
+         [](auto& b) { return b.amountOverrideCents == 125000; }, u"-$1,250.00"_s, pale},
         {"empty amount clears", amount, u""_s, [](auto& b) { return !b.amountOverrideCents; },
          u"-$900.00"_s, QColor::fromRgba(theme::warnAmber)},
     };
@@ -213,7 +237,9 @@ TEST_F(LedgerTest, BillOverridesAreSetAndClearedThroughTheLedger) {
         Getter cell;
         QString typed;
     };
-    const Refused refused[] = {{day, u"0"_s}, {day, u"32"_s}, {day, u"x"_s}, {amount, u"$5"_s}};
+    const Refused refused[] = {{day, u"0"_s},       {day, u"32"_s},      {day, u"x"_s},
+                               {day, u"Apr 7"_s},   {day, u"Mar 32"_s},  {amount, u"5$"_s},
+                               {amount, u"1,25"_s}, {amount, u"12,50"_s}};
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.typed.toStdString());
         EXPECT_TRUE(writesNothing(*db, [&] { ASSERT_TRUE(enter(r.cell(), r.typed)); }));

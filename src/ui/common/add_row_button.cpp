@@ -13,10 +13,11 @@ constexpr int stripHeight = 28;
 constexpr int sidePadding = 10;
 constexpr int iconSize = 14;
 constexpr int iconGap = 4;
-constexpr double labelPointSize = 11;
+// Size 11 in the units of every other size on screen, one pixel each.
+constexpr int labelPixelSize = 11;
 
 QFont labelFont(QFont font) {
-    font.setPointSizeF(labelPointSize);
+    font.setPixelSize(labelPixelSize);
     return font;
 }
 
@@ -24,6 +25,7 @@ QFont labelFont(QFont font) {
 
 AddRowButton::AddRowButton(const QString& label, std::function<void()> onTap, QWidget* parent)
     : TapButton(std::move(onTap), parent) {
+    actOncePerClick();
     setObjectName(u"addRowButton"_s);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setLabel(label);

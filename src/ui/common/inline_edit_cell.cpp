@@ -22,6 +22,16 @@ constexpr int verticalPadding = 5;
 constexpr int minimumCellWidth = 24;
 constexpr qreal cornerRadius = 4.0;
 
+InlineEditCell::SaveCallback savingCents(std::function<void(qint64)> onSaved) {
+    return [onSaved = std::move(onSaved)](const QString& text) {
+        // The validator has refused everything that does not parse; this guard only keeps a
+        // replaced validator from letting such text through.
+        if (const auto parsed = money::parseAmountCents(text); parsed && onSaved) {
+            onSaved(*parsed);
+        }
+    };
+}
+
 }  // namespace
 
 InlineEditCell::InlineEditCell(Config config, QWidget* parent)
@@ -57,13 +67,7 @@ InlineEditCell::Config InlineEditCell::cents(qint64 cents, std::function<void(qi
     Config config;
     config.displayText = money::formatCents(cents);
     config.editText = money::amountEditText(cents);
-    config.onSave = [onSaved = std::move(onSaved)](const QString& text) {
-        // The validator has refused everything that does not parse; this guard only keeps a
-        // replaced validator from letting such text through.
-        if (const auto parsed = money::parseAmountCents(text); parsed && onSaved) {
-            onSaved(*parsed);
-        }
-    };
+    config.onSave = savingCents(std::move(onSaved));
     config.validator = &money::validateAmount;
     config.font = std::move(font);
     config.color = color;
@@ -116,6 +120,10 @@ void InlineEditCell::setCents(qint64 cents) {
 
 void InlineEditCell::setOnSave(SaveCallback onSave) {
     _config.onSave = std::move(onSave);
+}
+
+void InlineEditCell::setOnSavedCents(std::function<void(qint64)> onSaved) {
+    setOnSave(savingCents(std::move(onSaved)));
 }
 
 void InlineEditCell::setValidator(Validator validator) {

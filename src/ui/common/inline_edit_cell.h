@@ -14,9 +14,9 @@ class QLineEdit;
 
 // The one in-place editor of the program: plain text that turns into a one-line editor when
 // clicked, or when Enter or F2 is pressed on it after Tab brought the focus there. Enter or any
-// loss of focus saves (through the optional validator), Escape cancels. An edit opened from the
-// keyboard hands the focus back to the cell when Enter or Escape ends it, so the user can go on
-// from there; an edit opened by a click leaves the focus nowhere.
+// loss of focus saves (through the optional validator), Escape cancels. When Enter or Escape
+// ends an edit, the focus goes back to the cell, however the edit was opened, so the user goes
+// on from there (with the keyboard's ring when the keyboard opened it).
 // The cell owns no data: its creator hands it new texts after every reload through setConfig()
 // or the setters, and texts being typed are never touched by that. An edit is saved through the
 // onSave the cell had when the edit was opened, so it lands on the row it was typed for.
@@ -66,6 +66,8 @@ public:
     // New amount for a cell made with cents(): display and edit texts from the cents.
     void setCents(qint64 cents);
     void setOnSave(SaveCallback onSave);
+    // New action for a cell made with cents(): the edit opened from now on reports its cents there.
+    void setOnSavedCents(std::function<void(qint64)> onSaved);
     void setValidator(Validator validator);
     void setTextStyle(const QFont& font, const QColor& color);
     void setTextAlign(Qt::Alignment textAlign);
@@ -80,6 +82,9 @@ public:
     // The display text as drawn at the current width, elided when too long.
     QString shownText() const;
     bool isEditing() const { return _editing; }
+    // Saves an edit in progress as a loss of focus would (its cell is about to go); nothing
+    // happens while the cell shows its display.
+    void finishEditing();
     bool hasError() const { return _hasError; }
     QLineEdit* editor() const { return _editor; }
     // The outline colour drawn around the editor (invalid while not editing).

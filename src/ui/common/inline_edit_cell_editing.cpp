@@ -141,6 +141,10 @@ void InlineEditCell::_openEditor() {
     _requestEditorFocus();
 }
 
+void InlineEditCell::finishEditing() {
+    _save();
+}
+
 void InlineEditCell::_save() {
     if (!_editing) {
         return;
@@ -173,10 +177,12 @@ void InlineEditCell::_cancel() {
 
 void InlineEditCell::_leaveEditor() {
     _editing = false;
-    if (_endingByKey && _openedByKeyboard && isVisible()) {
-        // The keyboard user stays on the cell, with its ring.
+    if (_endingByKey && isVisible()) {
+        // The user stays on the cell; one the keyboard opened keeps its ring.
         setFocus(Qt::OtherFocusReason);
-        _focusRing.keepShown();
+        if (_openedByKeyboard) {
+            _focusRing.keepShown();
+        }
     } else {
         // Focus goes nowhere rather than to the next widget in the tab chain, which is what
         // hiding a focused widget would do; the focus loss that follows finds the cell no

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "ui/common/inline_edit_cell.h"
 #include "ui/common/keyboard_place.h"
 
 // The rows of a list part, kept by row id. A row widget lives as long as its row exists, so an
@@ -60,10 +61,14 @@ public:
                     return ordered.contains(other);
                 }));
             }
-            // Deleted, not hidden first: hiding would hand the focus of an editor inside on to
-            // the next control and make the editor save on its way out. A row deleted with the
-            // focus just takes it along, quietly. Later, because the row may be the one whose
-            // control asked for its removal.
+            // Text being typed into the row is saved first (its row was bound into the save):
+            // a row that goes because the screen moved on to another month loses no edit.
+            for (InlineEditCell* cell : row->template findChildren<InlineEditCell*>()) {
+                cell->finishEditing();
+            }
+            // Deleted, not hidden first: hiding would hand the focus on to the next control. A
+            // row deleted with the focus just takes it along, quietly. Later, because the row
+            // may be the one whose control asked for its removal.
             _layout->removeWidget(row);
             row->deleteLater();
         }

@@ -26,3 +26,13 @@ QString shortMonthName(qint64 month) {
                                                               u"Sep", u"Oct", u"Nov", u"Dec"};
     return nameAt(names, month);
 }
+
+std::optional<qint64> monthNumberOf(QStringView name) {
+    for (qint64 month = 1; month <= 12; ++month) {
+        if (name.compare(fullMonthName(month), Qt::CaseInsensitive) == 0 ||
+            name.compare(shortMonthName(month), Qt::CaseInsensitive) == 0) {
+            return month;
+        }
+    }
+    return std::nullopt;
+}

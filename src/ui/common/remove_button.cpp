@@ -15,6 +15,7 @@ constexpr int iconSize = 14;
 
 RemoveButton::RemoveButton(std::function<void()> onTap, QWidget* parent)
     : TapButton(std::move(onTap), parent) {
+    actOncePerClick();
     setObjectName(u"removeButton"_s);
     setAccessibleName(u"Remove"_s);
     explainByName();

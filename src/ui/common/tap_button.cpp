@@ -2,10 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QToolTip>
+#include <optional>
 
 #include "ui/common/shown_text.h"
 
@@ -79,6 +82,15 @@ void installAccessibleFactoryOnce() {
     Q_UNUSED(installed);
 }
 
+// When a click last added or removed a row, by the clock of the input events.
+std::optional<quint64> lastRowClick;
+
+bool soonAfterRowClick(quint64 timestamp) {
+    const auto interval =
+        static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return lastRowClick && timestamp >= *lastRowClick && timestamp - *lastRowClick < interval;
+}
+
 }  // namespace
 
 TapButton::TapButton(std::function<void()> onTap, QWidget* parent)
@@ -137,8 +149,8 @@ void TapButton::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    _pressed = true;
     event->accept();
+    _pressed = !(_oncePerClick && soonAfterRowClick(event->timestamp()));
 }
 
 void TapButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -150,8 +162,21 @@ void TapButton::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasPressed = _pressed;
     _pressed = false;
     if (wasPressed && rect().contains(event->position().toPoint())) {
+        if (_oncePerClick) {
+            lastRowClick = event->timestamp();
+        }
         tap();
     }
+}
+
+void TapButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!_oncePerClick) {
+        QWidget::mouseDoubleClickEvent(event);  // a second click like the first
+        return;
+    }
+    // The second half of a double click: its release must not act.
+    event->accept();
+    _pressed = false;
 }
 
 void TapButton::keyPressEvent(QKeyEvent* event) {

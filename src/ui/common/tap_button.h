@@ -43,11 +43,17 @@ protected:
 
     bool event(QEvent* event) override;
 
+    // For controls that add or remove a row: one deliberate click acts once. The second press of
+    // a double click, and any press within the double-click interval after such a control
+    // acted on a click (the row that slid under the pointer, a second "Add"), do nothing.
+    void actOncePerClick() { _oncePerClick = true; }
+
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -62,5 +68,6 @@ private:
     bool _hovered = false;
     bool _pressed = false;
     bool _explainedByName = false;
+    bool _oncePerClick = false;
     FocusRing _focusRing;
 };

@@ -1,5 +1,8 @@
 #include "ui/common/theme.h"
 
+#include <QFontMetricsF>
+#include <QtMath>
+
 using namespace Qt::StringLiterals;
 
 namespace theme {
@@ -11,11 +14,15 @@ QColor withOpacity(QRgb colour, double opacity) {
 }
 
 QFont amountFont(double pointSize, QFont::Weight weight) {
-    QFont font(u"Consolas"_s);
+    QFont font(u"DejaVu Sans Mono"_s);
     font.setStyleHint(QFont::Monospace);
     font.setPointSizeF(pointSize);
     font.setWeight(weight);
     return font;
+}
+
+int widestAmountWidth(const QFont& font) {
+    return qCeil(QFontMetricsF(font).horizontalAdvance(u"-$99,999.99"_s));
 }
 
 QPalette buildAppTheme() {

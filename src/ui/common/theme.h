@@ -26,8 +26,13 @@ inline constexpr QRgb secondaryTeal = 0xFF03DAC6;
 // A palette colour at the given opacity (0 to 1).
 QColor withOpacity(QRgb colour, double opacity);
 
-// The amount font: "Consolas", falling back to the system's monospace font.
+// The amount font: "DejaVu Sans Mono", which the program's dependencies install, falling back
+// to the system's monospace font.
 QFont amountFont(double pointSize, QFont::Weight weight = QFont::Normal);
+
+// The width, in whole pixels, that the widest amount the screens promise to show whole
+// ("-$99,999.99") takes in `font`: cells that show amounts are at least this wide.
+int widestAmountWidth(const QFont& font);
 
 // The application's dark palette.
 QPalette buildAppTheme();

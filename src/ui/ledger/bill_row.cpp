@@ -52,20 +52,49 @@ protected:
     }
 };
 
-std::optional<QString> validateDay(const QString& text) {
-    if (text.isEmpty()) {
-        return std::nullopt;
-    }
-    const auto day = ledger::parseInteger(text);
-    if (!day || *day < 1 || *day > 31) {
-        return QString::fromUtf16(dayOfMonthRefusal);
-    }
-    return std::nullopt;
-}
+}  // namespace
 
-std::optional<QString> validateOptionalAmount(const QString& text) {
-    return text.isEmpty() ? std::nullopt : money::validateAmount(text);
-}
+// The charge column of a bill: the amount cell across the whole column, so that its editor is as
+// wide as every other charge's, and the wrench just before the amount's text while it shows.
+class WrenchedCharge : public QWidget {
+public:
+    WrenchedCharge(InlineEditCell* cell, QWidget* wrench, QWidget* parent)
+        : QWidget(parent), _cell(cell), _wrench(wrench) {
+        _cell->setParent(this);
+        _wrench->setParent(this);
+        _wrench->raise();
+        connect(_cell, &InlineEditCell::editingChanged, this, [this] { place(); });
+        place();
+    }
+
+    void setWrenchWanted(bool wanted) {
+        _wanted = wanted;
+        place();
+    }
+
+    // Lays the cell over the column and puts the wrench before its text; called again for
+    // every new text.
+    void place() {
+        _cell->setGeometry(rect());
+        const int text = QFontMetrics(_cell->font()).horizontalAdvance(_cell->displayText());
+        _wrench->move(qMax(0, width() - text - wrenchGap - _wrench->width()),
+                      (height() - _wrench->height()) / 2);
+        _wrench->setVisible(_wanted && !_cell->isEditing());
+    }
+
+    QSize sizeHint() const override { return _cell->sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    static constexpr int wrenchGap = 2;
+    InlineEditCell* _cell;
+    QWidget* _wrench;
+    bool _wanted = false;
+};
+
+namespace {
 
 // Empty text, or the bill's own value, clears this month's override.
 std::optional<QString> overrideOf(const QString& text, const std::optional<QString>& own) {
@@ -80,8 +109,13 @@ std::optional<QString> overrideOf(const QString& text, const std::optional<QStri
 BillRow::BillRow(LedgerContext context, QWidget* parent)
     : GridRow(ledger::rowHeight, parent), _context(std::move(context)) {
     setObjectName(u"billRow"_s);
-    InlineEditCell::Config day = ledger::dateCellConfig([this](const QString& t) { _saveDay(t); });
-    day.validator = &validateDay;
+    InlineEditCell::Config day = ledger::dateCellLook([this](const QString& t) { _saveDay(t); });
+    day.validator = [this](const QString& text) -> std::optional<QString> {
+        if (text.isEmpty() || _dayOf(text)) {
+            return std::nullopt;
+        }
+        return QString::fromUtf16(dayOfMonthRefusal);
+    };
     _date = new InlineEditCell(day, this);
     _date->setObjectName(u"dateCell"_s);
     _description = new NotedDescription(
@@ -115,20 +149,14 @@ QWidget* BillRow::_makeMark() {
 }
 
 QWidget* BillRow::_makeCharge() {
-    auto* charge = new QWidget(this);
-    auto* layout = new QHBoxLayout(charge);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    _wrench = new WrenchMark(charge);
     InlineEditCell::Config amount = ledger::chargeCellConfig({});
-    amount.validator = &validateOptionalAmount;
+    amount.validator = &money::validateOptionalAmount;
     amount.onSave = [this](const QString& text) { _saveAmount(text); };
-    _charge = new InlineEditCell(amount, charge);
+    _charge = new InlineEditCell(amount);
     _charge->setObjectName(u"chargeCell"_s);
-    layout->addStretch(1);
-    layout->addWidget(_wrench, 0, Qt::AlignVCenter);
-    layout->addWidget(_charge);
-    return charge;
+    _wrench = new WrenchMark(nullptr);
+    _chargeColumn = new WrenchedCharge(_charge, _wrench, this);
+    return _chargeColumn;
 }
 
 void BillRow::setInputs(const Inputs& inputs) {
@@ -175,9 +203,9 @@ void BillRow::setInputs(const Inputs& inputs) {
         before->amountCents != inputs.amountCents ||
         before->line.amountCents != inputs.line.amountCents) {
         const bool overridden = bill.amountOverrideCents.has_value();
-        _wrench->setVisible(inputs.computedByRules && !overridden);
         ledger::showCharge(_charge, inputs.line.amountCents, inputs.amountCents,
                            QColor::fromRgba(overridden ? theme::paleBlue : theme::warnAmber));
+        _chargeColumn->setWrenchWanted(inputs.computedByRules && !overridden);
     }
     if (first || before->line.balanceCents != inputs.line.balanceCents) {
         showBalance(_balance, inputs.line.balanceCents);
@@ -204,11 +232,15 @@ void BillRow::_saveDay(const QString& text) const {
         _write({.dueDayOverride = std::nullopt});
         return;
     }
-    const auto day = ledger::parseInteger(text);
-    if (!day || *day < 1 || *day > 31) {
+    const auto day = _dayOf(text);
+    if (!day) {
         return;  // the validator has refused it already
     }
     _write({.dueDayOverride = *day == _bill.dueDay ? std::nullopt : day});
+}
+
+std::optional<qint64> BillRow::_dayOf(const QString& text) const {
+    return _shown ? ledger::parseDayOfMonth(text, _shown->planMonth) : std::nullopt;
 }
 
 void BillRow::_saveName(const QString& text) const {

@@ -11,6 +11,7 @@ class InlineEditCell;
 class NotedDescription;
 class PaidBox;
 class QLabel;
+class WrenchedCharge;
 
 // A bill of the ledger: this month's due day, paid box or "AUTO", name and note, charge and
 // running balance. Edits of day, name, note and amount go to the bill's overrides for this
@@ -49,6 +50,8 @@ private:
     QWidget* _makeCharge();
     void _write(const BillDefinitionsCompanion& change) const;
     void _saveDay(const QString& text) const;
+    // The day typed into the date cell, in this row's month; none for text that is no day.
+    std::optional<qint64> _dayOf(const QString& text) const;
     void _saveName(const QString& text) const;
     void _saveNote(const QString& text) const;
     void _saveAmount(const QString& text) const;
@@ -62,6 +65,7 @@ private:
     QLabel* _autoTag = nullptr;
     NotedDescription* _description = nullptr;
     QWidget* _wrench = nullptr;
+    WrenchedCharge* _chargeColumn = nullptr;
     InlineEditCell* _charge = nullptr;
     QLabel* _balance = nullptr;
 };

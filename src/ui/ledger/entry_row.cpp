@@ -21,7 +21,9 @@ EntryRow::EntryRow(EntryActions actions, QWidget* parent)
     : GridRow(ledger::rowHeight, parent), _actions(std::move(actions)) {
     setObjectName(u"entryRow"_s);
     _date = new InlineEditCell(
-        ledger::dateCellConfig([this](const QString& text) { _saveDate(text); }), this);
+        ledger::dateCellConfig([this] { return _shown ? _shown->fields.date : QDate(); },
+                               [this](const QDate& date) { _actions.saveDate(date); }),
+        this);
     _paid = new PaidBox([this](bool paid) { _actions.savePaid(paid); }, this);
     _description = new NotedDescription(
         {}, [this](const QString& text) { _actions.saveDescription(text); },
@@ -86,14 +88,5 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
         _description->setNames(u"Description"_s, name);
         _charge->setAccessibleName(ledger::fieldName(u"Charge"_s, name));
         _balance->setAccessibleName(ledger::fieldName(u"Balance"_s, name));
-    }
-}
-
-void EntryRow::_saveDate(const QString& text) const {
-    if (!_shown) {
-        return;
-    }
-    if (const auto date = ledger::parseDate(text, _shown->fields.date)) {
-        _actions.saveDate(*date);
     }
 }

@@ -61,8 +61,6 @@ public:
     RemoveButton* removeButton() const { return _remove; }
 
 private:
-    void _saveDate(const QString& text) const;
-
     // What the row shows now; a reload that changes none of it leaves the row alone.
     struct Shown {
         EntryFields fields;

@@ -36,8 +36,8 @@ void GridRow::setCells(const Cells& cells) {
     } else {
         layout->addStretch(1);
     }
-    addFixed(layout, cells.charge, ledger::chargeWidth, height());
-    addFixed(layout, cells.balance, ledger::balanceWidth, height());
+    addFixed(layout, cells.charge, ledger::chargeWidth(), height());
+    addFixed(layout, cells.balance, ledger::balanceWidth(), height());
     // The remove control is a 20 pixel square centred in its column; it keeps its place while
     // hidden so that nothing shifts when it appears.
     if (cells.remove != nullptr) {
@@ -50,6 +50,12 @@ void GridRow::setCells(const Cells& cells) {
         layout->addSpacing(ledger::removeWidth - side - cells.remove->sizeHint().width());
     } else {
         layout->addSpacing(ledger::removeWidth);
+    }
+}
+
+void GridRow::setEndGap(int gap) {
+    if (QLayout* grid = layout()) {
+        grid->setContentsMargins(ledger::rowPadding, 0, ledger::rowPadding + gap, 0);
     }
 }
 

@@ -27,6 +27,9 @@ public:
 
     // Lays the cells out on the grid; called once.
     void setCells(const Cells& cells);
+    // Room left free after the last column: the width of a scroll bar beside the rows below,
+    // so that this row's columns stand over theirs.
+    void setEndGap(int gap);
 
     // No fill or no line: an invalid colour.
     void setFill(const QColor& fill);

@@ -3,13 +3,31 @@
 #include "money/amount_text.h"
 #include "money/money_format.h"
 #include "ui/common/theme.h"
+#include "ui/ledger/ledger_dates.h"
 #include "ui/ledger/ledger_style.h"
 
 using namespace Qt::StringLiterals;
 
 namespace ledger {
 
-InlineEditCell::Config dateCellConfig(InlineEditCell::SaveCallback onSave) {
+InlineEditCell::Config dateCellConfig(std::function<QDate()> currentDate,
+                                      std::function<void(const QDate&)> onDate) {
+    InlineEditCell::Config config = dateCellLook([currentDate, onDate](const QString& text) {
+        // The validator has refused text that is no date; the row's date may have moved since.
+        if (const auto date = parseDate(text, currentDate())) {
+            onDate(*date);
+        }
+    });
+    config.validator = [currentDate](const QString& text) -> std::optional<QString> {
+        if (parseDate(text, currentDate())) {
+            return std::nullopt;
+        }
+        return QString::fromUtf16(money::invalidMessage);
+    };
+    return config;
+}
+
+InlineEditCell::Config dateCellLook(InlineEditCell::SaveCallback onSave) {
     InlineEditCell::Config config;
     config.onSave = std::move(onSave);
     config.font = textFont(12);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDate>
 #include <functional>
 #include <optional>
 
@@ -10,7 +11,12 @@
 namespace ledger {
 
 // A row's date: textLabel, 12 pixels, left-aligned plain text; texts come with each reload.
-InlineEditCell::Config dateCellConfig(InlineEditCell::SaveCallback onSave);
+// Typed text is read against the row's date when it is saved (`currentDate`); text that reads
+// as no date is refused.
+InlineEditCell::Config dateCellConfig(std::function<QDate()> currentDate,
+                                      std::function<void(const QDate&)> onDate);
+// The look of a date cell whose reading and saving the row does itself.
+InlineEditCell::Config dateCellLook(InlineEditCell::SaveCallback onSave);
 
 // A charge: the amount cell (amount text only, reported in cents), right-aligned in the amount
 // font at 13 pixels.

@@ -16,6 +16,21 @@ namespace {
 constexpr qint64 farthestMonths = 12LL * 1000000;
 constexpr qint64 farthestDays = 366LL * 1000000;
 
+// "Dec 3", "3 Dec", "December 3": a month named on either side of the day, with the day's text.
+std::optional<std::pair<qint64, QString>> namedMonthAndDay(const QString& text) {
+    const QStringList words = text.simplified().split(u' ');
+    if (words.size() != 2) {
+        return std::nullopt;
+    }
+    if (const auto month = monthNumberOf(words[0])) {
+        return std::pair{*month, words[1]};
+    }
+    if (const auto month = monthNumberOf(words[1])) {
+        return std::pair{*month, words[0]};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QString formatDayMonth(const QDate& date) {
@@ -76,7 +91,10 @@ std::optional<QDate> parseDate(const QString& text, const QDate& current) {
     }
     qint64 month = current.month();
     std::optional<qint64> day;
-    if (pieces.size() == 2) {
+    if (const auto named = namedMonthAndDay(text)) {
+        month = named->first;
+        day = parseInteger(named->second);
+    } else if (pieces.size() == 2) {
         const auto typedMonth = parseInteger(pieces[0]);
         if (!typedMonth) {
             return std::nullopt;
@@ -96,6 +114,22 @@ std::optional<QDate> parseDate(const QString& text, const QDate& current) {
         return std::nullopt;
     }
     return date;
+}
+
+std::optional<qint64> parseDayOfMonth(const QString& text, qint64 month) {
+    std::optional<qint64> day;
+    if (const auto named = namedMonthAndDay(text)) {
+        if (named->first != month) {
+            return std::nullopt;
+        }
+        day = parseInteger(named->second);
+    } else {
+        day = parseInteger(text);
+    }
+    if (!day || *day < 1 || *day > 31) {
+        return std::nullopt;
+    }
+    return day;
 }
 
 QDate firstOfMonth(qint64 year, qint64 month) {

@@ -53,7 +53,9 @@ void SectionDivider::paintEvent(QPaintEvent*) {
 
 HoverAddStrip::HoverAddStrip(const QString& label, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), _button(new AddRowButton(label, std::move(onTap), this)) {
-    setMinimumHeight(restingStripHeight);
+    // Exactly as tall as its hint, also where the ledger has less room than its rows ask for
+    // (the body scrolls): a shown button is never squeezed into a sliver.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Tab enters the strip on its way to the control.
     setAccessibleName(label);
     auto* layout = new QVBoxLayout(this);
@@ -64,13 +66,18 @@ HoverAddStrip::HoverAddStrip(const QString& label, std::function<void()> onTap, 
     hover->letKeyboardIn();
 }
 
+QSize HoverAddStrip::sizeHint() const {
+    // The button's height while it shows, the resting strip otherwise.
+    return QWidget::sizeHint().expandedTo({0, restingStripHeight});
+}
+
 QLabel* makeBalanceCell(QWidget* parent) {
     auto* cell = new FigureLabel(parent);
     cell->setObjectName(QStringLiteral("balanceCell"));
     cell->setFont(ledger::amountFont(13));
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A fixed size keeps a new balance from asking the whole ledger for a new layout.
-    cell->setFixedSize(ledger::balanceWidth, ledger::rowHeight - 2);
+    cell->setFixedSize(ledger::balanceWidth(), ledger::rowHeight - 2);
     return cell;
 }
 

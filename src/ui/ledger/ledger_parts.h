@@ -26,7 +26,7 @@ private:
 };
 
 // The add control of a section: an 8 pixel strip that shows its AddRowButton only while the
-// pointer rests on it (or focus is in it).
+// pointer rests on it (or focus is in it), and is then as tall as the button.
 class HoverAddStrip : public QWidget {
     Q_OBJECT
 
@@ -34,6 +34,7 @@ public:
     HoverAddStrip(const QString& label, std::function<void()> onTap, QWidget* parent = nullptr);
 
     AddRowButton* button() const { return _button; }
+    QSize sizeHint() const override;
 
 private:
     AddRowButton* _button;

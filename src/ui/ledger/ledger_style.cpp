@@ -1,5 +1,7 @@
 #include "ui/ledger/ledger_style.h"
 
+#include <algorithm>
+
 #include "ui/common/theme.h"
 
 namespace ledger {
@@ -16,6 +18,17 @@ QFont amountFont(int pixelSize, QFont::Weight weight) {
     QFont font = theme::amountFont(10, weight);
     font.setPixelSize(pixelSize);
     return font;
+}
+
+int chargeWidth() {
+    static const int width = qMax(100, theme::widestAmountWidth(amountFont(13)) + wrenchRoom);
+    return width;
+}
+
+int balanceWidth() {
+    static const int width = std::max({100, theme::widestAmountWidth(amountFont(13)),
+                                       theme::widestAmountWidth(amountFont(15, QFont::Bold))});
+    return width;
 }
 
 QFont spaced(QFont font, double spacing) {

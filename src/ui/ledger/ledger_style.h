@@ -4,14 +4,17 @@
 #include <QFont>
 #include <QString>
 
-// The ledger's grid, fonts and amount colours. Sizes are in pixels, like the column widths,
-// so that every amount fits its 100 pixel column.
+// The ledger's grid, fonts and amount colours. Sizes are in pixels, like the column widths.
 namespace ledger {
 
 inline constexpr int dateWidth = 60;
 inline constexpr int markWidth = 36;
-inline constexpr int chargeWidth = 100;
-inline constexpr int balanceWidth = 100;
+// The amount columns: 100 pixels, wider where the amount font in use needs more for every
+// amount up to $99,999.99 (with a bill's wrench before a charge, the remaining row's larger
+// figure in the balance column).
+int chargeWidth();
+int balanceWidth();
+inline constexpr int wrenchRoom = 14;
 inline constexpr int removeWidth = 24;
 inline constexpr int rowPadding = 10;
 inline constexpr int rowHeight = 34;

@@ -40,10 +40,13 @@ constexpr int remainingHeight = 38;
 }  // namespace
 
 // The scrolling middle of the ledger. It asks for the height of all its rows, so the ledger is
-// as tall as its content, and it gives way to any smaller height it is handed.
+// as tall as its content, and it gives way to any smaller height it is handed. It reports the
+// width its scroll bar takes from the rows, so that the rows above and below it keep to the
+// same columns.
 class LedgerBody : public QScrollArea {
 public:
-    explicit LedgerBody(QWidget* parent) : QScrollArea(parent) {
+    LedgerBody(QWidget* parent, std::function<void(int)> onScrollBarWidth)
+        : QScrollArea(parent), _onScrollBarWidth(std::move(onScrollBarWidth)) {
         setObjectName(u"ledgerBody"_s);
         setScrollAreaName(this, u"Ledger"_s);
         // Tab goes to the rows' controls, not to the scrolling frame.
@@ -68,6 +71,17 @@ public:
     QSize minimumSizeHint() const override { return {widget()->minimumSizeHint().width(), 0}; }
 
 protected:
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            const int taken = width() - viewport()->width();
+            if (taken != _scrollBarWidth) {
+                _scrollBarWidth = taken;
+                _onScrollBarWidth(taken);
+            }
+        }
+        return QScrollArea::viewportEvent(event);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Rows came or went: the ledger's own height follows.
         if (watched == widget() && event->type() == QEvent::LayoutRequest) {
@@ -75,6 +89,10 @@ protected:
         }
         return QScrollArea::eventFilter(watched, event);
     }
+
+private:
+    std::function<void(int)> _onScrollBarWidth;
+    int _scrollBarWidth = 0;
 };
 
 LedgerTable::LedgerTable(MonthDao monthDao, std::function<void()> onDataChanged, QWidget* parent)
@@ -95,10 +113,15 @@ LedgerTable::LedgerTable(MonthDao monthDao, std::function<void()> onDataChanged,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(_makeHeader());
-    _body = new LedgerBody(this);
+    GridRow* header = _makeHeader();
+    GridRow* remaining = _makeRemainingRow();
+    _body = new LedgerBody(this, [header, remaining](int scrollBarWidth) {
+        header->setEndGap(scrollBarWidth);
+        remaining->setEndGap(scrollBarWidth);
+    });
+    layout->addWidget(header);
     layout->addWidget(_body);
-    layout->addWidget(_makeRemainingRow());
+    layout->addWidget(remaining);
 
     auto* body = new QVBoxLayout(_body->widget());
     body->setContentsMargins(0, 0, 0, 0);
@@ -172,15 +195,9 @@ GridRow* LedgerTable::_makeOpeningRow() {
     row->setObjectName(u"openingRow"_s);
     _openingDate = makeLabel({}, theme::textLabel, ledger::textFont(12), row);
     _openingDate->setObjectName(u"openingDate"_s);
-    _openingBalance =
-        new InlineEditCell(InlineEditCell::cents(
-                               0,
-                               [this](qint64 cents) {
-                                   _context.refreshAfter(_context.monthDao.updateMonthPlan(
-                                       _computed.data.plan.id, {.openingBalanceCents = cents}));
-                               },
-                               ledger::amountFont(13), QColor::fromRgba(theme::accentGreen)),
-                           row);
+    _openingBalance = new InlineEditCell(
+        InlineEditCell::cents(0, {}, ledger::amountFont(13), QColor::fromRgba(theme::accentGreen)),
+        row);
     _openingBalance->setObjectName(u"openingBalance"_s);
     _openingBalance->setAccessibleName(u"Opening balance"_s);
     row->setCells({.date = _openingDate,
@@ -227,6 +244,11 @@ void LedgerTable::_redraw() {
     _openingDate->setText(first.isValid() ? ledger::formatDayMonth(first) : QString());
     ledger::showTexts(_openingBalance, money::formatCents(data.plan.openingBalanceCents),
                       money::amountEditText(data.plan.openingBalanceCents));
+    // Bound to this month: an edit ends in the month it was typed for, whatever is shown then.
+    _openingBalance->setOnSavedCents([this, planId = data.plan.id](qint64 cents) {
+        _context.refreshAfter(
+            _context.monthDao.updateMonthPlan(planId, {.openingBalanceCents = cents}));
+    });
     const qint64 openingLine =
         _computed.balance.lines.isEmpty() ? 0 : _computed.balance.lines.first().balanceCents;
     ledger::showColour(_openingBalance, ledger::balanceColour(openingLine));

@@ -82,14 +82,13 @@ QWidget* PayPeriodBlock::_makeHeader() {
 GridRow* PayPeriodBlock::_makePaycheckRow() {
     auto* row = new GridRow(ledger::rowHeight, this);
     row->setObjectName(u"paycheckRow"_s);
-    _date = new InlineEditCell(ledger::dateCellConfig([this](const QString& text) {
-                                   const QDate current = _period.paycheck.date.date();
-                                   if (const auto date = ledger::parseDate(text, current)) {
-                                       _context.refreshAfter(_context.monthDao.updatePaycheck(
-                                           _period.paycheck.id, {.date = date->startOfDay()}));
-                                   }
+    _date = new InlineEditCell(
+        ledger::dateCellConfig([this] { return _period.paycheck.date.date(); },
+                               [this](const QDate& date) {
+                                   _context.refreshAfter(_context.monthDao.updatePaycheck(
+                                       _period.paycheck.id, {.date = date.startOfDay()}));
                                }),
-                               row);
+        row);
     _date->setObjectName(u"dateCell"_s);
     _amount = new InlineEditCell(ledger::chargeCellConfig([this](qint64 cents) {
                                      _context.refreshAfter(_context.monthDao.updatePaycheck(

@@ -219,11 +219,21 @@ void RuleDropdown::paintEvent(QPaintEvent*) {
 }
 
 void RuleDropdown::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
+    // A closed list changes nothing by itself: the keys that would step through it or search it
+    // are no choice. These keys open it, and only a choice in the open list writes.
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool opens =
+        (modifiers == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return ||
+                                         key == Qt::Key_Enter || key == Qt::Key_F4)) ||
+        (modifiers == Qt::AltModifier && key == Qt::Key_Down);
+    if (opens) {
+        event->accept();
+        showPopup();
         return;
     }
-    QComboBox::keyPressEvent(event);
+    // Everything else goes on to the dialog: Escape closes it, PageUp and PageDown scroll it.
+    event->ignore();
 }
 
 void RuleDropdown::focusInEvent(QFocusEvent* event) {

@@ -39,7 +39,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Escape belongs to the dialog: a closed list would take it as text to search for.
+    // Keys on the closed list only open it (Space, Enter, F4, Alt+Down); the others belong to
+    // the dialog: arrows, pages, Home, End and letters never choose an entry.
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

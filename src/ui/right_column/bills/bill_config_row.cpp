@@ -23,11 +23,13 @@ constexpr int statusWidth = 50;
 constexpr int dueDayWidth = 36;
 constexpr int amountWidth = 70;
 constexpr int balanceWidth = 84;
+constexpr int removeWidth = 20;
 constexpr int rowHeight = 32;
 constexpr double namePointSize = 10;
 constexpr double smallPointSize = 9;
-// Amounts up to $9,999.99 fit their cells whole, balances up to $99,999.99 even while the
-// remove control shares their cell.
+// The amount and balance cells are as wide as their units say, and wider where the face in
+// use needs it for every amount up to $99,999.99, a balance's even while the remove control
+// shares its cell.
 constexpr double amountPointSize = 9;
 constexpr double balancePointSize = 7.5;
 const QString notePlaceholder = u"note..."_s;
@@ -115,7 +117,9 @@ BillConfigRow::BillConfigRow(qint64 billId, MonthDao monthDao, std::function<voi
     _dueDay->setFixedWidth(dueDayWidth);
     layout->addWidget(_dueDay);
 
-    QHBoxLayout* amountCell = fixedCell(layout, this, amountWidth);
+    QHBoxLayout* amountCell =
+        fixedCell(layout, this,
+                  qMax(amountWidth, theme::widestAmountWidth(theme::amountFont(amountPointSize))));
     _rulePayment = new TagButton([this] { _togglePaymentMode(); }, this);
     _rulePayment->setObjectName(u"billRulePayment"_s);
     _rulePayment->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -128,10 +132,15 @@ BillConfigRow::BillConfigRow(qint64 billId, MonthDao monthDao, std::function<voi
     _amount->setObjectName(u"billAmount"_s);
     amountCell->addWidget(_amount);
 
-    QHBoxLayout* balanceCell = fixedCell(layout, this, balanceWidth);
+    QHBoxLayout* balanceCell =
+        fixedCell(layout, this,
+                  qMax(balanceWidth, theme::widestAmountWidth(theme::amountFont(balancePointSize)) +
+                                         removeWidth));
     InlineEditCell::Config balance = plainCell(theme::amountFont(balancePointSize), theme::textDim,
                                                [this](const QString& text) { _saveBalance(text); });
     balance.textAlign = Qt::AlignRight;
+    // Empty text ends the balance; anything else must be an amount.
+    balance.validator = &money::validateOptionalAmount;
     balance.keyboardType = InlineEditCell::KeyboardType::Decimal;
     _balance = new InlineEditCell(balance, this);
     _balance->setObjectName(u"billBalance"_s);
@@ -346,8 +355,5 @@ void BillConfigRow::_saveBalance(const QString& text) {
         BillDefinitionsCompanion change;
         change.outstandingBalanceCents = cents;
         _write(change);
-        return;
     }
-    // Not a number: the cell has closed and nothing is written; the reload shows the old value.
-    _onDataChanged();
 }

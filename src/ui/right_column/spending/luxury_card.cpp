@@ -22,7 +22,6 @@ namespace {
 constexpr double barLimit = 0.8;
 constexpr double smallPointSize = 9;
 constexpr double linePointSize = 10;
-constexpr int eatingOutWidth = 80;
 
 // A caption on the left and a value on the right.
 QHBoxLayout* captionLine(QVBoxLayout* body, QLabel* left, QWidget* right) {
@@ -80,14 +79,13 @@ LuxuryCard::LuxuryCard(MonthDao monthDao, std::function<void()> onDataChanged, Q
     _bar->setObjectName(u"luxuryBar"_s);
     body->addWidget(_bar);
 
-    _eatingOut = new InlineEditCell(
-        InlineEditCell::cents(
-            0, [this](qint64 cents) { _saveEatingOut(cents); }, theme::amountFont(linePointSize),
-            QColor::fromRgba(theme::textLabel)),
-        this);
+    _eatingOut = new InlineEditCell(InlineEditCell::cents(0, {}, theme::amountFont(linePointSize),
+                                                          QColor::fromRgba(theme::textLabel)),
+                                    this);
     _eatingOut->setObjectName(u"eatingOut"_s);
     _eatingOut->setAccessibleName(u"Eating out budget"_s);
-    _eatingOut->setFixedWidth(eatingOutWidth);
+    // At least 80 units, and room for every amount up to $99,999.99 in the face in use.
+    _eatingOut->setFixedWidth(qMax(80, theme::widestAmountWidth(_eatingOut->font())));
     captionLine(body, makeLabel(u"Eating out"_s, theme::textLabel, linePointSize, this),
                 _eatingOut);
     body->addWidget(_luxuryItem(this));
@@ -108,7 +106,6 @@ QWidget* LuxuryCard::_luxuryItem(QWidget* parent) {
 
 void LuxuryCard::setInputs(qint64 budgetCents, qint64 eatingOutCents, qint64 miscSpendCents,
                            qint64 monthPlanId) {
-    _monthPlanId = monthPlanId;
     const LuxuryFigures figures = LuxuryFigures::of(budgetCents, eatingOutCents, miscSpendCents);
 
     QLabel* left = _header->figure();
@@ -118,12 +115,16 @@ void LuxuryCard::setInputs(qint64 budgetCents, qint64 eatingOutCents, qint64 mis
     setFigure(_budget, u"Budget: "_s + money::formatCents(budgetCents));
     _bar->setProgress(figures.progress, QColor::fromRgba(figures.barColour));
     _eatingOut->setCents(eatingOutCents);
+    // The month is bound into the save: an edit lands in the month it was typed for, even when
+    // the screen has moved on to another before it ends.
+    _eatingOut->setOnSavedCents(
+        [this, monthPlanId](qint64 cents) { _saveEatingOut(monthPlanId, cents); });
     setFigure(_miscSpend, money::formatCents(miscSpendCents));
 }
 
-void LuxuryCard::_saveEatingOut(qint64 cents) {
+void LuxuryCard::_saveEatingOut(qint64 monthPlanId, qint64 cents) {
     MonthPlansCompanion change;
     change.eatingOutBudgetCents = cents;
-    whenDone(_monthDao.updateMonthPlan(_monthPlanId, change), this,
+    whenDone(_monthDao.updateMonthPlan(monthPlanId, change), this,
              [this](qint64) { _onDataChanged(); });
 }

@@ -36,12 +36,11 @@ public:
                    qint64 monthPlanId);
 
 private:
-    void _saveEatingOut(qint64 cents);
+    void _saveEatingOut(qint64 monthPlanId, qint64 cents);
     QWidget* _luxuryItem(QWidget* parent);
 
     MonthDao _monthDao;
     std::function<void()> _onDataChanged;
-    qint64 _monthPlanId = 0;
 
     CardHeader* _header = nullptr;
     QLabel* _spent = nullptr;

@@ -17,7 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int rowHeight = 34;
-constexpr int amountWidth = 70;
 constexpr int removeSlot = 20;
 constexpr double textPointSize = 10;
 constexpr double notePointSize = 9;
@@ -103,7 +102,8 @@ MiscRow::MiscRow(qint64 itemId, MonthDao monthDao, std::function<void()> onDataC
             theme::amountFont(textPointSize), QColor::fromRgba(theme::textPrimary)),
         this);
     _amount->setObjectName(u"miscAmount"_s);
-    _amount->setFixedWidth(amountWidth);
+    // At least its 70 units, and room for every amount up to $99,999.99 in the face in use.
+    _amount->setFixedWidth(qMax(70, theme::widestAmountWidth(_amount->font())));
     layout->addWidget(_amount);
     layout->addSpacing(4);
 

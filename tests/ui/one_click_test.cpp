@@ -1,0 +1,201 @@
+// A control that adds or removes a row acts once per deliberate click: the second half of a
+// double click does nothing, neither on the control itself nor on the one that slid under the
+// pointer once a row went. Clicks go through the window system's path, where Qt itself makes a
+// double click of a second press soon after the first.
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+#include <QWindow>
+
+#include "database/database_test_support.h"
+#include "ledger_test_support.h"
+#include "ui/common/add_row_button.h"
+#include "ui/common/remove_button.h"
+#include "ui/ledger/entry_row.h"
+#include "ui/ledger/pay_period_block.h"
+#include "ui/right_column/bills/bill_config_row.h"
+#include "ui/right_column/bills/bills_panel.h"
+#include "ui/right_column/spending/misc_row.h"
+#include "ui/right_column/spending/misc_spend_card.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class OneClickTest : public LedgerTest {
+protected:
+    // The event clock of this test's clicks, ahead of every event QTest has sent.
+    int clock = QTest::lastMouseTimestamp + 10000;
+
+    void TearDown() override {
+        // Later QTest events must not go back in time.
+        QTest::lastMouseTimestamp = clock + 10000;
+        LedgerTest::TearDown();
+    }
+
+    // The pointer onto `target` (showing what shows under it), `after` milliseconds on.
+    void moveTo(QWidget* target, int after = 10) {
+        clock += after;
+        send(target, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    }
+
+    // A press and a release on `target`'s centre, `after` milliseconds after the last event.
+    void clickOn(QWidget* target, int after) {
+        clock += after;
+        send(target, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(target, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton);
+    }
+
+    void send(QWidget* target, QEvent::Type type, Qt::MouseButtons state, Qt::MouseButton button) {
+        QWindow* window = screen->windowHandle();
+        const QPoint global = target->mapToGlobal(target->rect().center());
+        qt_handleMouseEvent(window, window->mapFromGlobal(global), global, state, button, type, {},
+                            clock);
+        QCoreApplication::processEvents();
+    }
+
+    // Removes the first of three rows with a click on its cross, and clicks the cross of the
+    // row that has slid under the pointer `after` milliseconds later.
+    template <typename Rows, typename CrossOf>
+    void removeFirstThenClickAgain(Rows rows, CrossOf crossOf, int after, qsizetype expectedLeft) {
+        ASSERT_TRUE(spinUntil([&] { return rows().size() == 3; }));
+        QWidget* first = rows().at(0);
+        QWidget* second = rows().at(1);
+        // Past the double-click interval of any earlier click.
+        moveTo(first, 1000);
+        RemoveButton* cross = crossOf(first);
+        ASSERT_TRUE(spinUntil([&] { return cross->isVisible(); }));
+        moveTo(cross);
+        const QPoint spot = cross->mapToGlobal(cross->rect().center());
+        clickOn(cross, 10);
+        ASSERT_TRUE(spinUntil([&] { return rows().size() == 2 && rows().at(0) == second; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The next row's cross is where the first one was.
+        RemoveButton* nextCross = crossOf(second);
+        moveTo(second, 0);
+        moveTo(nextCross, 0);
+        ASSERT_TRUE(spinUntil([&] { return nextCross->isVisible(); }));
+        ASSERT_EQ(nextCross->mapToGlobal(nextCross->rect().center()), spot);
+        clickOn(nextCross, after);
+        QTest::qWait(200);
+        EXPECT_EQ(rows().size(), expectedLeft);
+    }
+
+    qsizetype storedRuleCount() {
+        return await(db->run([](SQLite::Database& c) {
+                   return queryRows(c, QStringLiteral("SELECT id FROM payment_rules;"));
+               }))
+            .size();
+    }
+};
+
+TEST_F(OneClickTest, TheSecondHalfOfADoubleClickRemovesNoRowThatSlidUnderThePointer) {
+    addBill(u"Rent"_s, 1, 150000);
+    const qint64 phone = addBill(u"Phone"_s, 2, 4000);
+    const qint64 power = addBill(u"Power"_s, 3, 9000);
+    // The phone's payment rule must survive the second click.
+    await(settingsDao.addPaymentRule(PaymentRulesCompanion::insert(planId, phone, 0, 0, 0)));
+    addMiscItem(u"Tea"_s, 500);
+    addMiscItem(u"Books"_s, 2000);
+    addMiscItem(u"Games"_s, 3000);
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    addItem(paycheck, u"Groceries"_s, 12000, march(2));
+    addItem(paycheck, u"Fuel"_s, 5000, march(3), 1);
+    addItem(paycheck, u"Gym"_s, 3000, march(4), 2);
+    start();
+    const MonthData before = stored();
+
+    auto* bills = find<BillsPanel>(u"billsPanel"_s);
+    {
+        SCOPED_TRACE("bills panel");
+        removeFirstThenClickAgain(
+            [&] { return QList<QWidget*>(bills->rows().cbegin(), bills->rows().cend()); },
+            [](QWidget* row) { return row->findChild<RemoveButton*>(u"billRemove"_s); }, 100, 2);
+    }
+    auto* misc = find<MiscSpendCard>(u"miscSpendCard"_s);
+    {
+        SCOPED_TRACE("misc spend");
+        removeFirstThenClickAgain(
+            [&] { return QList<QWidget*>(misc->rows().cbegin(), misc->rows().cend()); },
+            [](QWidget* row) { return row->findChild<RemoveButton*>(u"miscRemove"_s); }, 100, 2);
+    }
+    PayPeriodBlock* block = ledger()->block(paycheck);
+    {
+        SCOPED_TRACE("ledger items");
+        removeFirstThenClickAgain(
+            [&] { return QList<QWidget*>(block->itemRows().cbegin(), block->itemRows().cend()); },
+            [](QWidget* row) { return static_cast<EntryRow*>(row)->removeButton(); }, 100, 2);
+    }
+
+    // The file holds what one click on each first row leaves, the rules of the others included.
+    MonthData expected = before;
+    expected.bills.removeFirst();
+    expected.miscItems.removeFirst();
+    expected.paychecks[0].items.removeFirst();
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(storedRuleCount(), 1);
+
+    // A click after the double-click interval is a click of its own.
+    QWidget* cross = bills->row(phone)->findChild<RemoveButton*>(u"billRemove"_s);
+    moveTo(cross);
+    clickOn(cross, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    EXPECT_TRUE(
+        shows([&](const MonthData& d) { return d.bills.size() == 1 && d.bills[0].id == power; }));
+}
+
+TEST_F(OneClickTest, ADoubleClickOnAnAddControlAddsOneRow) {
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    start();
+    struct Control {
+        const char* name;
+        std::function<QWidget*()> area;  // what the pointer rests on to show the control
+        std::function<AddRowButton*()> button;
+        std::function<qsizetype(const MonthData&)> count;
+    };
+    const Control controls[] = {
+        {"Add item", [&] { return static_cast<QWidget*>(ledger()->block(paycheck)); },
+         [&] { return ledger()->block(paycheck)->findChild<AddRowButton*>(u"addItem"_s); },
+         [](const MonthData& d) { return d.paychecks.value(0).items.size(); }},
+        {"Add important event",
+         [&] { return find<AddRowButton>(u"addImportantEvent"_s)->parentWidget(); },
+         [&] { return find<AddRowButton>(u"addImportantEvent"_s); },
+         [](const MonthData& d) { return d.importantPayouts.size(); }},
+        {"Add pay period", [&] { return find<AddRowButton>(u"addPayPeriod"_s)->parentWidget(); },
+         [&] { return find<AddRowButton>(u"addPayPeriod"_s); },
+         [](const MonthData& d) { return d.paychecks.size(); }},
+        {"Add notable event",
+         [&] { return find<AddRowButton>(u"addNotableEvent"_s)->parentWidget(); },
+         [&] { return find<AddRowButton>(u"addNotableEvent"_s); },
+         [](const MonthData& d) { return d.notablePayouts.size(); }},
+        {"Add bill", [&] { return find<QWidget>(u"billsPanel"_s); },
+         [&] { return find<BillsPanel>(u"billsPanel"_s)->findChild<AddRowButton*>(); },
+         [](const MonthData& d) { return d.bills.size(); }},
+        {"Add misc item", [&] { return find<QWidget>(u"miscSpendCard"_s); },
+         [&] { return find<MiscSpendCard>(u"miscSpendCard"_s)->findChild<AddRowButton*>(); },
+         [](const MonthData& d) { return d.miscItems.size(); }},
+    };
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.name);
+        const MonthData before = stored();
+        // The rows the last control added have taken their place.
+        QTest::qWait(100);
+        moveTo(control.area());
+        AddRowButton* add = control.button();
+        ASSERT_TRUE(spinUntil([&] { return add->isVisible(); }));
+        moveTo(add);
+        clickOn(add, 10);
+        clickOn(add, 80);
+        ASSERT_TRUE(shows(
+            [&](const MonthData& d) { return control.count(d) == control.count(before) + 1; }));
+        QTest::qWait(200);
+        EXPECT_EQ(control.count(stored()), control.count(before) + 1);
+        // Off the control, past the double-click interval, for the next one.
+        moveTo(find<QWidget>(u"topBar"_s), 1000);
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();  // the new row's open description saves and closes
+        }
+    }
+}
+
+}  // namespace
