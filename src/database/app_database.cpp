@@ -26,16 +26,30 @@ AppDatabase::AppDatabase(QString filePath, QObject* parent)
 AppDatabase::AppDatabase(QString filePath, std::chrono::milliseconds busyTimeout, QObject* parent)
     : QObject(parent),
       _worker(std::make_unique<database_detail::Worker>(
-          std::move(filePath), busyTimeout, [this](FailureCause cause, QString reason) {
+          std::move(filePath), busyTimeout,
+          [this](FailureCause cause, QString reason) {
               // The worker stops before this object goes, and Qt drops calls still on their way
               // to an object that is gone.
               QMetaObject::invokeMethod(
                   this, [this, cause, reason] { Q_EMIT writeFailed(cause, reason); },
                   Qt::QueuedConnection);
+          },
+          [this](QByteArray changeset) {
+              QMetaObject::invokeMethod(
+                  this,
+                  [this, change = RecordedChange(std::move(changeset))] {
+                      Q_EMIT changeRecorded(change);
+                  },
+                  Qt::QueuedConnection);
           })) {}
 
 AppDatabase::~AppDatabase() {
     _worker->stop();
+}
+
+QFuture<void> AppDatabase::applyChange(RecordedChange change) {
+    return _queue([change = std::move(change)](SQLite::Database& db) { ::applyChange(db, change); },
+                  true, database_detail::Recording::unrecorded);
 }
 
 QString AppDatabase::filePath() const {

@@ -13,6 +13,7 @@
 
 #include "database/database_error.h"
 #include "database/job.h"
+#include "database/recorded_change.h"
 #include "database/watch_registry.h"
 
 namespace database_detail {
@@ -46,18 +47,31 @@ public:
 
     // Queues a job on the worker; jobs run one at a time in the order they were queued. The
     // future fails when the job throws or the file could not be opened. Watches of the tables
-    // the job changed run again after it.
+    // the job changed run again after it. What a job that succeeds changes is announced by
+    // changeRecorded() before its future finishes.
     template <typename Fn>
     auto run(Fn job) -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
-        return _queue<Fn>(std::move(job), false);
+        return _queue<Fn>(std::move(job), false, database_detail::Recording::recorded);
     }
 
     // Same, inside one transaction that rolls back when the job throws. Watches run again once,
     // after the commit, and not at all after a rollback.
     template <typename Fn>
     auto transaction(Fn job) -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
-        return _queue<Fn>(std::move(job), true);
+        return _queue<Fn>(std::move(job), true, database_detail::Recording::recorded);
     }
+
+    // Like run(), for a write the program makes on its own rather than for the user (today's
+    // month made at start): it is not announced, so no history takes it back.
+    template <typename Fn>
+    auto runUnrecorded(Fn job) -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
+        return _queue<Fn>(std::move(job), false, database_detail::Recording::unrecorded);
+    }
+
+    // Makes a recorded change (or, given its inverse, takes it back) in one transaction of its
+    // own, which is not announced again. Fails, changing nothing, when a row no longer stands
+    // as the change expects it; a failure reaches writeFailed() like any other write's.
+    QFuture<void> applyChange(RecordedChange change);
 
     // Watched query: delivers the query's result on the owner's thread once at start and again
     // after every job that committed a change to one of `tables` (SQL names). The returned
@@ -79,14 +93,20 @@ Q_SIGNALS:
     // file, or whose change set was refused. Emitted on this object's thread once the job has
     // finished; `reason` is the failure's own text.
     void writeFailed(FailureCause cause, const QString& reason);
+    // A job committed a change to the file: on this object's thread, before the job's future
+    // finishes.
+    void changeRecorded(const RecordedChange& change);
+    // The file was opened again (replaced or restored from outside): what was recorded before
+    // no longer describes it.
+    void fileReopened();
 
 private:
     template <typename Fn>
-    auto _queue(Fn job, bool inTransaction)
+    auto _queue(Fn job, bool inTransaction, database_detail::Recording recording)
         -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
         using T = std::invoke_result_t<Fn, SQLite::Database&>;
-        auto typed =
-            std::make_unique<database_detail::TypedJob<T, Fn>>(std::move(job), inTransaction);
+        auto typed = std::make_unique<database_detail::TypedJob<T, Fn>>(std::move(job),
+                                                                        inTransaction, recording);
         auto future = typed->future();
         _enqueue(std::move(typed));
         return future;

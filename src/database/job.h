@@ -14,21 +14,29 @@ namespace database_detail {
 // DatabaseError, everything else passes unchanged.
 std::exception_ptr failureFrom(std::exception_ptr error);
 
-// One queued unit of work. The worker calls exactly one of execute() or fail(); neither throws.
+// Whether what a job writes joins the history of changes that can be undone.
+enum class Recording { recorded, unrecorded };
+
+// One queued unit of work. The worker calls either execute() and then finish(), or fail(); none
+// throws.
 class Job {
 public:
     virtual ~Job() = default;
-    // Runs the job; returns its failure, or null when it succeeded.
+    // Runs the job; returns its failure, or null when it succeeded. The caller does not see
+    // the outcome before finish().
     virtual std::exception_ptr execute(SQLite::Database& db) = 0;
+    virtual void finish() {}
     virtual void fail(std::exception_ptr error) = 0;
     // A job run as one transaction is a write, whatever its statements turned out to be.
     virtual bool isTransaction() const = 0;
+    virtual Recording recording() const { return Recording::unrecorded; }
 };
 
 template <typename T, typename Fn>
 class TypedJob final : public Job {
 public:
-    TypedJob(Fn fn, bool inTransaction) : _fn(std::move(fn)), _inTransaction(inTransaction) {
+    TypedJob(Fn fn, bool inTransaction, Recording recording)
+        : _fn(std::move(fn)), _inTransaction(inTransaction), _recording(recording) {
         // Started at once, so that waiting on the future waits for the job.
         _promise.start();
     }
@@ -47,9 +55,10 @@ public:
             failure = failureFrom(std::current_exception());
             _promise.setException(failure);
         }
-        _promise.finish();
         return failure;
     }
+
+    void finish() override { _promise.finish(); }
 
     void fail(std::exception_ptr error) override {
         _promise.setException(failureFrom(error));
@@ -57,6 +66,7 @@ public:
     }
 
     bool isTransaction() const override { return _inTransaction; }
+    Recording recording() const override { return _recording; }
 
 private:
     T _body(SQLite::Database& db) {
@@ -77,6 +87,7 @@ private:
 
     Fn _fn;
     bool _inTransaction;
+    Recording _recording;
     QPromise<T> _promise;
 };
 

@@ -63,7 +63,7 @@ QFuture<MonthPlan> MonthDao::getOrCreateCurrentMonth() const {
     const QDate today = _clock().date();
     const qint64 year = today.year();
     const qint64 month = today.month();
-    return _db.run([year, month](SQLite::Database& db) {
+    return _db.runUnrecorded([year, month](SQLite::Database& db) {
         if (auto existing = selectMonth(db, year, month)) {
             return *existing;
         }

@@ -24,7 +24,8 @@ public:
 
     // The plan of that calendar month, or none.
     QFuture<std::optional<MonthPlan>> getMonth(qint64 year, qint64 month) const;
-    // The plan of the clock's current month, inserted with every default when missing.
+    // The plan of the clock's current month, inserted with every default when missing. That
+    // insert is the program's own doing, not the user's, and stays out of the undo history.
     QFuture<MonthPlan> getOrCreateCurrentMonth() const;
     // Everything of one month; fails when no plan has that id.
     QFuture<MonthData> loadMonthData(qint64 monthPlanId) const;

@@ -1,5 +1,8 @@
 #include "database/worker.h"
 
+#include <optional>
+
+#include "database/change_session.h"
 #include "database/companions.h"
 #include "database/file_opener.h"
 
@@ -62,10 +65,11 @@ private:
 };
 
 Worker::Worker(QString filePath, std::chrono::milliseconds busyTimeout,
-               WriteFailureReport reportWriteFailure)
+               WriteFailureReport reportWriteFailure, ChangeReport reportChange)
     : _filePath(std::move(filePath)),
       _busyTimeout(busyTimeout),
-      _reportWriteFailure(std::move(reportWriteFailure)) {
+      _reportWriteFailure(std::move(reportWriteFailure)),
+      _reportChange(std::move(reportChange)) {
     _thread.reset(QThread::create([this] { _loop(); }));
     _thread->setObjectName(u"tally-nest database"_s);
     _thread->start();
@@ -126,8 +130,22 @@ void Worker::_runOne(Job& job) {
         return;
     }
     _changes.beginJob();
-    const std::exception_ptr failure = job.execute(*_db);
+    std::optional<ChangeSession> session;
+    if (job.recording() == Recording::recorded) {
+        try {
+            session.emplace(_db->getHandle());
+        } catch (...) {
+            job.fail(std::current_exception());
+            return;
+        }
+    }
+    std::exception_ptr failure = job.execute(*_db);
     _changes.settleAfterJob();
+    // A failed job changed nothing: a transaction rolled back, a single statement undid itself.
+    if (session && !failure) {
+        _recordChange(*session);
+    }
+    job.finish();
     _notifyWatches();
     if (failure && (job.isTransaction() || _changes.jobWrites() || isRefusedChangeSet(failure))) {
         _reportWriteFailure(causeOf(failure), reasonOf(failure));
@@ -159,6 +177,22 @@ void Worker::_open() {
     }
     for (const auto& state : std::exchange(_unstartedWatches, {})) {
         _registry->deliver(state, *_db, true);
+    }
+}
+
+void Worker::_recordChange(const ChangeSession& session) {
+    QByteArray changeset;
+    try {
+        changeset = session.changeset();
+    } catch (...) {
+        // The write stands; only its way back is lost: the user hears of it.
+        _reportWriteFailure(
+            causeOf(std::current_exception()),
+            u"the change was saved but cannot be undone: "_s + reasonOf(std::current_exception()));
+        return;
+    }
+    if (!changeset.isEmpty()) {
+        _reportChange(std::move(changeset));
     }
 }
 

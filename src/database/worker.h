@@ -20,15 +20,20 @@
 
 namespace database_detail {
 
+class ChangeSession;
+
 // The one worker thread with the one connection: runs the queued jobs one at a time in arrival
 // order, opening the file for the first, and runs the watches of the tables a job changed.
 // Everything but enqueue, startWatch and stop runs on the worker thread.
 class Worker {
 public:
     using WriteFailureReport = std::function<void(FailureCause, QString)>;
+    // Called with the changeset of every recorded job that changed the file, after its commit
+    // and before its caller hears of the result.
+    using ChangeReport = std::function<void(QByteArray)>;
 
     Worker(QString filePath, std::chrono::milliseconds busyTimeout,
-           WriteFailureReport reportWriteFailure);
+           WriteFailureReport reportWriteFailure, ChangeReport reportChange);
     ~Worker();
 
     const QString& filePath() const { return _filePath; }
@@ -47,11 +52,13 @@ private:
     void _runOne(Job& job);
     void _forgetLockFailureWhenIdle();
     void _open();
+    void _recordChange(const ChangeSession& session);
     void _notifyWatches();
 
     const QString _filePath;
     const std::chrono::milliseconds _busyTimeout;
     const WriteFailureReport _reportWriteFailure;
+    const ChangeReport _reportChange;
     const std::shared_ptr<WatchRegistry> _registry = std::make_shared<WatchRegistry>();
 
     std::mutex _mutex;

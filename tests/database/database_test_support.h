@@ -132,6 +132,27 @@ private:
     SQLite::Database _db;
 };
 
+// Every table of the file with every column, each value as an SQL literal (so 1, 1.0, '1' and
+// NULL all differ), rows by id.
+inline QStringList dumpFile(const QString& path) {
+    using namespace Qt::StringLiterals;
+    FileInspector file(path, SQLite::OPEN_READONLY);
+    QStringList dump;
+    const QStringList tableNames = file.rows(
+        u"SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY name;"_s);
+    for (const QString& table : tableNames) {
+        QStringList quotedColumns;
+        for (const QString& column : file.columnNames(table)) {
+            quotedColumns.append(u"quote(%1)"_s.arg(quoted(column)));
+        }
+        dump.append(u"== "_s + table);
+        dump.append(file.rows(u"SELECT %1 FROM %2 ORDER BY rowid;"_s.arg(
+            quotedColumns.join(u", "_s), quoted(table))));
+    }
+    return dump;
+}
+
 // The indexes every opened file has, as FileInspector::indexes() shows them: the columns that
 // loads and deletes find a month's rows, and a paycheck's items, by.
 inline const QStringList lookupIndexes = {
@@ -172,10 +193,22 @@ public:
     }
 
 private:
+    // What SQLite's session extension runs to record a job's changes for undo: the table's
+    // layout, and the rows read back in a savepoint of its own. Not the job's statements.
+    static bool isUndoRecording(const QString& sql) {
+        return sql.startsWith(QStringLiteral("PRAGMA 'main'.table_info(")) ||
+               sql == QStringLiteral("SAVEPOINT changeset") ||
+               sql == QStringLiteral("RELEASE changeset") ||
+               sql.contains(QStringLiteral("FROM \"main\"."));
+    }
+
     static int onTrace(unsigned, void* context, void* statement, void*) {
         auto* log = static_cast<StatementLog*>(context);
         const QString sql =
             QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).simplified();
+        if (isUndoRecording(sql)) {
+            return 0;
+        }
         static const QRegularExpression pattern(
             QStringLiteral(
                 R"re(^(SELECT|INSERT|UPDATE|DELETE)\b(?:.*?\b(?:FROM|INTO)\s+|\s+)"?(\w+)"?)re"),
