@@ -1,14 +1,17 @@
-// Loading a large month through the database worker, and the write-then-reload round trip that
-// every edit in the program makes.
+// Loading a large month through the database worker, the write-then-reload round trip that
+// every edit in the program makes, and what recording changes for undo costs there.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "database/app_database.h"
 #include "database/month_dao.h"
+#include "database/recorded_change.h"
 #include "database/statements.h"
 #include "database/tables.h"
 
@@ -95,6 +98,89 @@ void BM_EmptyJobRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EmptyJobRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The disk's flush after each commit takes anything from 3 to 80 ms on a busy machine, which
+// hides the cost of recording; the two write benchmarks below run without it, so that their
+// difference is what recording adds.
+class WithoutDiskFlush {
+public:
+    WithoutDiskFlush() {
+        _previous = bigMonth->db
+                        .run([](SQLite::Database& db) {
+                            const int level = db.execAndGet("PRAGMA synchronous;").getInt();
+                            db.exec("PRAGMA synchronous = OFF;");
+                            return level;
+                        })
+                        .result();
+    }
+    ~WithoutDiskFlush() {
+        bigMonth->db
+            .run([level = _previous](SQLite::Database& db) {
+                db.exec("PRAGMA synchronous = " + std::to_string(level) + ';');
+            })
+            .waitForFinished();
+    }
+
+private:
+    int _previous = 2;
+};
+
+// One cell edit of the large month as the screens make it, its change recorded for undo ...
+void BM_ItemWriteRecorded(benchmark::State& state) {
+    const WithoutDiskFlush noFlush;
+    qint64 amount = 0;
+    for (auto _ : state) {
+        PayPeriodItemsCompanion change;
+        change.amountCents = ++amount;
+        bigMonth->months.updatePayPeriodItem(bigMonth->someItemId, change).waitForFinished();
+        state.PauseTiming();
+        QCoreApplication::processEvents();  // hands the recorded change over, as the window does
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ItemWriteRecorded)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// ... and the same statement left out of the history: the difference is the recording.
+void BM_ItemWriteUnrecorded(benchmark::State& state) {
+    const WithoutDiskFlush noFlush;
+    qint64 amount = 0;
+    const qint64 id = bigMonth->someItemId;
+    for (auto _ : state) {
+        PayPeriodItemsCompanion change;
+        change.amountCents = ++amount;
+        bigMonth->db
+            .runUnrecorded([id, change](SQLite::Database& db) {
+                return updateRow(db, tables::payPeriodItems, id, change);
+            })
+            .waitForFinished();
+    }
+}
+BENCHMARK(BM_ItemWriteUnrecorded)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Undoing the delete of the whole large month: one job that puts every row back.
+void BM_UndoMonthDelete(benchmark::State& state) {
+    std::optional<RecordedChange> deleted;
+    QObject receiver;
+    QObject::connect(&bigMonth->db, &AppDatabase::changeRecorded, &receiver,
+                     [&](const RecordedChange& change) { deleted = change; });
+    bigMonth->months.deleteMonth(bigMonth->planId).waitForFinished();
+    QCoreApplication::processEvents();
+    if (!deleted) {
+        state.SkipWithError("the month delete was not recorded");
+        return;
+    }
+    const RecordedChange undo = deleted->inverse();
+    for (auto _ : state) {
+        bigMonth->db.applyChange(undo).waitForFinished();
+        state.PauseTiming();
+        bigMonth->db.applyChange(*deleted).waitForFinished();
+        state.ResumeTiming();
+    }
+    // The month stays for the benchmarks after this one.
+    bigMonth->db.applyChange(undo).waitForFinished();
+    state.counters["rows"] = double(deleted->rows().size());
+}
+BENCHMARK(BM_UndoMonthDelete)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
