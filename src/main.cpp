@@ -13,6 +13,7 @@
 #include "ui/dashboard/dashboard_screen.h"
 #include "ui/window/main_window.h"
 #include "ui/window/preferences.h"
+#include "ui/window/undo_history.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,8 +77,11 @@ int main(int argc, char** argv) {
     QApplication::setPalette(theme::buildAppTheme());
     QApplication::setWindowIcon(appIcon());
     const auto prefs = openPreferences();
-    MainWindow window(*prefs, new DashboardScreen(db, *prefs));
+    auto* dashboard = new DashboardScreen(db, *prefs);
+    MainWindow window(*prefs, dashboard);
     window.reportWriteFailures(db);
+    UndoHistory history(db, dashboard->historyScreen());
+    window.keepHistory(history);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                      &MainWindow::bringToFront);
     // A request to end from outside closes the program as its window's close button does.

@@ -14,6 +14,13 @@
 
 namespace {
 
+// Ctrl+Y where the platform's redo is Ctrl+Shift+Z only: the window would take it for its own
+// redo, but in an open editor it redoes the typing, as the platform's key does.
+bool isOtherRedoKey(const QKeyEvent& key) {
+    return key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) &&
+           !key.matches(QKeySequence::Redo);
+}
+
 bool isEnterKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -55,7 +62,8 @@ bool InlineEditCell::eventFilter(QObject* watched, QEvent* event) {
                 // Keep window shortcuts (a dialog's Escape, a default button) away from keys
                 // the editor answers itself.
                 const auto* key = static_cast<QKeyEvent*>(event);
-                if (_editing && (key->key() == Qt::Key_Escape || isEnterKey(key->key()))) {
+                if (_editing && (key->key() == Qt::Key_Escape || isEnterKey(key->key()) ||
+                                 isOtherRedoKey(*key))) {
                     event->accept();
                     return true;
                 }
@@ -63,6 +71,10 @@ bool InlineEditCell::eventFilter(QObject* watched, QEvent* event) {
             }
             case QEvent::KeyPress: {
                 const auto* key = static_cast<QKeyEvent*>(event);
+                if (_editing && isOtherRedoKey(*key)) {
+                    _editor->redo();
+                    return true;
+                }
                 if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && _editing) {
                     _endByKey([this] { _cancel(); });
                     return true;

@@ -162,6 +162,13 @@ void DashboardScreen::deleteMonth(qint64 monthPlanId) {
     _choice->remove(monthPlanId, _months);
 }
 
+HistoryScreen DashboardScreen::historyScreen() {
+    return {.shownMonth = [this] { return _currentMonthId; },
+            .show = [this](qint64 id) { switchMonth(id); },
+            .leave = [this](qint64 id) { _choice->leave(id, _months); },
+            .refresh = [this] { refresh(); }};
+}
+
 bool DashboardScreen::focusNextPrevChild(bool next) {
     return focusNextInReadingOrder(window(), next) || QWidget::focusNextPrevChild(next);
 }

@@ -11,6 +11,7 @@
 #include "database/month_dao.h"
 #include "database/settings_dao.h"
 #include "engine/month_assembler.h"
+#include "ui/window/history_screen.h"
 
 class OpenFailurePage;
 class QStackedWidget;
@@ -46,6 +47,9 @@ public:
     void switchMonth(qint64 monthPlanId);
     void cloneToNextMonth(const MonthListEntry& source);
     void deleteMonth(qint64 monthPlanId);
+
+    // What the window's undo history needs to show the month an undo or redo touched.
+    HistoryScreen historyScreen();
 
 Q_SIGNALS:
     // A load of the shown month was applied to the screen.

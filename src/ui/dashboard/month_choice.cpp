@@ -106,6 +106,11 @@ void MonthChoice::remove(qint64 monthPlanId, const QList<MonthListEntry>& months
         [this] { _screen.refresh(); });
 }
 
+void MonthChoice::leave(qint64 monthPlanId, const QList<MonthListEntry>& months) {
+    const quint64 choice = ++_choiceCount;
+    _leaveDeletedMonth(monthPlanId, monthToShowAfterDeleting(months, monthPlanId), choice);
+}
+
 void MonthChoice::_leaveDeletedMonth(qint64 deletedId, std::optional<qint64> next, quint64 choice) {
     if (!_mayChoose(choice, deletedId)) {
         return;  // the user is on another month, which still exists

@@ -38,6 +38,9 @@ public:
     void cloneAfter(const MonthListEntry& source);
     // Deletes a month and falls back to the month before it in `months`.
     void remove(qint64 monthPlanId, const QList<MonthListEntry>& months);
+    // The month on screen went away without a delete from here (an undo): falls back as a
+    // delete does.
+    void leave(qint64 monthPlanId, const QList<MonthListEntry>& months);
 
 private:
     // `choice` is the user's choice count when the operation began; `replacing` the month it

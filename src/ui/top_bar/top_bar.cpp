@@ -233,9 +233,9 @@ void TopBar::_confirmClone() {
 }
 
 void TopBar::_confirmDelete(const MonthListEntry& month) {
-    auto* dialog =
-        new ConfirmDialog(u"Delete %1 %2?"_s.arg(fullMonthName(month.month)).arg(month.year),
-                          u"This cannot be undone."_s, u"Yes, delete"_s, theme::alertRed, window());
+    auto* dialog = new ConfirmDialog(
+        u"Delete %1 %2?"_s.arg(fullMonthName(month.month)).arg(month.year),
+        u"Undo (Ctrl+Z) brings it back."_s, u"Yes, delete"_s, theme::alertRed, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const qint64 id = month.id;
     connect(dialog, &QDialog::accepted, this, [this, id] {

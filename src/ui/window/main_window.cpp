@@ -1,5 +1,6 @@
 #include "ui/window/main_window.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -7,8 +8,10 @@
 #include <QWindow>
 
 #include "database/app_database.h"
+#include "ui/window/change_bar.h"
 #include "ui/window/failure_text.h"
 #include "ui/window/message_bar.h"
+#include "ui/window/undo_history.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +47,8 @@ MainWindow::MainWindow(QSettings& prefs, QWidget* home, QWidget* parent)
     layout->setSpacing(0);
     _messageBar = new MessageBar(frame);
     layout->addWidget(_messageBar);
+    _changeBar = new ChangeBar(frame);
+    layout->addWidget(_changeBar);
     layout->addWidget(home, 1);
     setCentralWidget(frame);
 }
@@ -53,6 +58,44 @@ void MainWindow::reportWriteFailures(const AppDatabase& db) {
             [this](FailureCause cause, const QString& reason) {
                 _messageBar->showMessage(saveFailureText(cause, reason));
             });
+}
+
+void MainWindow::keepHistory(UndoHistory& history) {
+    auto* undo = new QAction(u"Undo"_s, this);
+    undo->setObjectName(u"undoAction"_s);
+    undo->setShortcuts(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, &history, &UndoHistory::undo);
+    addAction(undo);
+
+    auto* redo = new QAction(u"Redo"_s, this);
+    redo->setObjectName(u"redoAction"_s);
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    // Both of the usual redo keys, whichever one the platform names.
+    for (const QKeySequence& key : {QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)}) {
+        if (!redoKeys.contains(key)) {
+            redoKeys.append(key);
+        }
+    }
+    redo->setShortcuts(redoKeys);
+    connect(redo, &QAction::triggered, &history, &UndoHistory::redo);
+    addAction(redo);
+
+    connect(&history, &UndoHistory::removalRecorded, this, [this, &history](const QString& text) {
+        // The button takes back this removal only, while nothing newer came after it.
+        const qsizetype removalAt = history.undoCount();
+        _changeBar->showRemoval(text, [&history, removalAt] {
+            if (history.undoCount() == removalAt) {
+                history.undo();
+            }
+        });
+    });
+    connect(&history, &UndoHistory::failed, this, [this](const QString& reason) {
+        _messageBar->showMessage(u"Could not undo or redo: %1."_s.arg(reason));
+    });
+    connect(&history, &UndoHistory::undone, this,
+            [this](const QString& label) { _changeBar->showNote(u"Undid: "_s + label); });
+    connect(&history, &UndoHistory::redone, this,
+            [this](const QString& label) { _changeBar->showNote(u"Redid: "_s + label); });
 }
 
 void MainWindow::showWith(const WindowOptions& stored) {

@@ -6,7 +6,9 @@
 #include "ui/window/window_geometry.h"
 
 class AppDatabase;
+class ChangeBar;
 class MessageBar;
+class UndoHistory;
 
 // The application window: applies the start-up options and writes its position and size to the
 // preference store after every move and resize. Above its home screen it keeps the message bar
@@ -27,6 +29,11 @@ public:
     // Every failed write of `db` is shown in the message bar from now on.
     void reportWriteFailures(const AppDatabase& db);
 
+    // Undo and Redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y) go to `history` wherever the focus is,
+    // except in an open cell editor, which keeps them for its text. The change bar says what a
+    // removal, an undo or a redo did, and offers to undo a removal.
+    void keepHistory(UndoHistory& history);
+
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -38,5 +45,6 @@ private:
 
     QSettings& _prefs;
     MessageBar* _messageBar = nullptr;
+    ChangeBar* _changeBar = nullptr;
     bool _shown = false;
 };

@@ -1,0 +1,76 @@
+#include "ui/window/change_bar.h"
+
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "ui/common/labels.h"
+#include "ui/common/remove_button.h"
+#include "ui/common/theme.h"
+
+using namespace Qt::StringLiterals;
+
+ChangeBar::ChangeBar(QWidget* parent) : QFrame(parent) {
+    setObjectName(u"changeBar"_s);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 6, 10, 6);
+    layout->setSpacing(12);
+
+    _text = makeLabel({}, theme::textPrimary, 10, this);
+    _text->setObjectName(u"changeBarText"_s);
+    layout->addWidget(_text, 1);
+
+    _undo = new QPushButton(u"Undo"_s, this);
+    _undo->setObjectName(u"changeBarUndo"_s);
+    connect(_undo, &QPushButton::clicked, this, [this] {
+        hide();
+        if (_undoAction) {
+            _undoAction();
+        }
+    });
+    layout->addWidget(_undo);
+
+    auto* close = new RemoveButton([this] { hide(); }, this);
+    close->setObjectName(u"changeBarClose"_s);
+    close->setAccessibleName(u"Close message"_s);
+    layout->addWidget(close, 0, Qt::AlignVCenter);
+
+    _hideTimer.setSingleShot(true);
+    _hideTimer.setInterval(shownFor);
+    connect(&_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+    hide();
+}
+
+void ChangeBar::showRemoval(const QString& text, std::function<void()> undo) {
+    _undoAction = std::move(undo);
+    _undo->setAccessibleName(u"Undo: "_s + text);
+    _undo->show();
+    _show(text);
+}
+
+void ChangeBar::showNote(const QString& text) {
+    _undoAction = nullptr;
+    _undo->hide();
+    _show(text);
+}
+
+QString ChangeBar::text() const {
+    return _text->text();
+}
+
+void ChangeBar::_show(const QString& text) {
+    _text->setText(text);
+    setAccessibleName(text);
+    show();
+    _hideTimer.start();
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void ChangeBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), theme::withOpacity(theme::infoBlue, 0.2));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(theme::infoBlue));
+}
