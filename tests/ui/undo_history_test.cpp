@@ -32,6 +32,9 @@ protected:
         screen.reset(dashboard);
         window = std::make_unique<MainWindow>(prefs, dashboard);
         window->reportWriteFailures(*db);
+        // The seeding writes are announced still; the history starts after them, as the
+        // program's starts before any write.
+        QCoreApplication::processEvents();
         history = std::make_unique<UndoHistory>(*db, dashboard->historyScreen());
         window->keepHistory(*history);
         window->showWith(windowOptionsFrom(prefs));
@@ -267,13 +270,16 @@ TEST_F(UndoWindowTest, ThreeHundredRandomChangesUndoneAndRedoneGiveBackBothFiles
     const auto any = [&](const QList<qint64>& ids) { return ids.value(pick(int(ids.size()))); };
     addPaycheck(1, march(1), 200000);
     const QStringList start = dumpFile(dbPath);
+    QCoreApplication::processEvents();  // the seeding's announcements, before the history
     UndoHistory plain(*db, {.shownMonth = [] { return std::optional<qint64>(); },
                             .show = [](qint64) {},
                             .leave = [](qint64) {},
                             .refresh = [] {}});
 
     int made = 0;
-    for (int action = 0; action < 300; ++action) {
+    // Drawn actions that find nothing to act on (no rule to reorder, say) draw again.
+    for (int action = 0; made < 300; ++action) {
+        ASSERT_LT(action, 3000);
         const int before = int(plain.undoCount());
         const auto plans = idsOf(R"(SELECT id FROM month_plans ORDER BY id)");
         const auto paychecks = idsOf(R"(SELECT id FROM paycheck_definitions ORDER BY id)");
@@ -381,7 +387,6 @@ TEST_F(UndoWindowTest, ThreeHundredRandomChangesUndoneAndRedoneGiveBackBothFiles
         made += int(plain.undoCount()) - before;
     }
     const QStringList end = dumpFile(dbPath);
-    ASSERT_GT(made, 200);
     ASSERT_LE(made, UndoHistory::depth);
     ASSERT_EQ(plain.undoCount(), made);
 
