@@ -138,6 +138,30 @@ def node_named(app, name):
     return showing_by_name(app).get(name)
 
 
+def alert_saying(app, start):
+    """The showing alert whose message begins with `start`, if any. Its label has the same name,
+    so it is looked for by role, not through showing_by_name()."""
+    stack = [app]
+    while stack:
+        node = stack.pop()
+        try:
+            if not node.getState().contains(pyatspi.STATE_SHOWING):
+                continue
+            if node.getRole() == pyatspi.ROLE_ALERT and node.name.startswith(start):
+                return node
+            stack.extend(child for child in node)
+        except Exception:  # a node that went away while walking
+            continue
+    return None
+
+
+def stored_misc_count(database, description):
+    with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
+        return db.execute(
+            "SELECT COUNT(*) FROM misc_items WHERE description = ?", (description,)
+        ).fetchone()[0]
+
+
 def stored_groceries_cents(database):
     with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
         row = db.execute(
@@ -188,6 +212,20 @@ def main():
         if stored_groceries_cents(args.database) != 7500:
             failures.append("refused text reached the file")
     pyatspi.Registry.deregisterEventListener(listener, "object:text-changed:insert")
+
+    # A removal is heard as an alert, and its Undo button brings the row back. The row's controls
+    # show once the focus is in it, as they do for a keyboard user.
+    node_named(app, "Amount, Gifts").queryComponent().grabFocus()
+    remove = wait_for("the remove control of Gifts", lambda: node_named(app, "Remove Gifts"))
+    remove.queryAction().doAction(0)
+    wait_for("Gifts gone from the file", lambda: stored_misc_count(args.database, "Gifts") == 0)
+    wait_for("the removal heard as an alert", lambda: alert_saying(app, "Removed "))
+    removed = alert_saying(app, "Removed ").name
+    undo = wait_for("the removal's Undo button", lambda: node_named(app, "Undo: " + removed))
+    undo.queryAction().doAction(0)
+    wait_for("Gifts back in the file", lambda: stored_misc_count(args.database, "Gifts") == 1)
+    wait_for("the undo heard as an alert", lambda: alert_saying(app, "Undid: "))
+    check_table(app, [("Amount, Gifts", "$50.00"), ("Misc total", "$80.00")], failures)
 
     # The settings dialog, opened as a screen reader user would: the gear's press action.
     node_named(app, "Settings").queryAction().doAction(0)

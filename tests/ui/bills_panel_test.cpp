@@ -215,7 +215,7 @@ TEST_F(BillsPanelTest, ComputedPaymentTogglesThePaymentModeAndItsColour) {
         EXPECT_EQ(payment(c.id)->isReactive(), c.reactive);
         EXPECT_EQ(payment(c.id)->cursor().shape(),
                   c.reactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        EXPECT_EQ(payment(c.id)->look().font.family(), u"Consolas"_s);
+        EXPECT_EQ(payment(c.id)->look().font.family(), theme::amountFont(11).family());
     }
     EXPECT_FALSE(payment(plain)->isVisible());
     EXPECT_TRUE(amount(plain)->isVisible());
@@ -256,7 +256,7 @@ TEST_F(BillsPanelTest, ComputedPaymentTogglesThePaymentModeAndItsColour) {
     EXPECT_FALSE(payment(card)->isReactive());  // no minimum rule: nothing to switch to
 }
 
-TEST_F(BillsPanelTest, BalanceCellStartsSavesClearsAndIgnoresWhatIsNoNumber) {
+TEST_F(BillsPanelTest, BalanceCellStartsSavesClearsAndRefusesWhatIsNoNumber) {
     const qint64 id = addBill(bill(u"Card"_s));
     start();
     BillConfigRow* billRow = row(id);
@@ -284,8 +284,10 @@ TEST_F(BillsPanelTest, BalanceCellStartsSavesClearsAndIgnoresWhatIsNoNumber) {
     EXPECT_EQ(balance->editor()->text(), u"1234.57"_s);
     QTest::keyClick(balance->editor(), Qt::Key_Escape);
 
-    // A word: the cell closes and nothing is written.
+    // A word: refused with the outline, and nothing is written.
     ASSERT_TRUE(enter(balance, u"lots"_s));
+    EXPECT_TRUE(balance->hasError());
+    QTest::keyClick(balance->editor(), Qt::Key_Escape);
     EXPECT_FALSE(balance->isEditing());
     ASSERT_TRUE(showsStored());
     EXPECT_EQ(storedBill(id).outstandingBalanceCents, 123457);
@@ -296,7 +298,7 @@ TEST_F(BillsPanelTest, BalanceCellStartsSavesClearsAndIgnoresWhatIsNoNumber) {
     ASSERT_TRUE(shows([&](const MonthData& d) { return !d.bills[0].outstandingBalanceCents; }));
     EXPECT_EQ(storedBill(id).outstandingBalanceCents, std::nullopt);
     EXPECT_FALSE(balance->isVisible());
-    pointAway();
+    moveOn();
     EXPECT_FALSE(addBalance->isVisible());
     pointAt(billRow);
     EXPECT_TRUE(addBalance->isVisible());
@@ -337,7 +339,7 @@ TEST_F(BillsPanelTest, NameNoteAndAmountWriteOnlyTheirOwnColumns) {
     EXPECT_EQ(note->displayText(), u"flat"_s);
     ASSERT_TRUE(enter(note, QString()));
     ASSERT_TRUE(shows([&](const MonthData& d) { return !d.bills[0].subtitle; }));
-    pointAway();
+    moveOn();
     EXPECT_FALSE(note->isVisible());
     pointAt(billRow);
     EXPECT_TRUE(note->isVisible());
@@ -405,6 +407,7 @@ TEST_F(BillsPanelTest, ANewBillIsOutsideDueOnTheFirstAndOpensItsNameInTheEditor)
     QTest::keyClicks(name->editor(), u"Water"_s);
     QTest::keyClick(name->editor(), Qt::Key_Return);
     ASSERT_TRUE(shows([&](const MonthData& d) { return d.bills.first().name == u"Water"_s; }));
+    moveOn();
     EXPECT_FALSE(add->isVisible());
     // Later reloads do not open the editor again.
     screen->refresh();

@@ -135,7 +135,7 @@ TEST_F(KeyboardTest, EnterOrF2OpensAFocusedCellWithItsTextSelectedEscapeCancelsE
     }
 }
 
-TEST_F(KeyboardTest, ACellOpenedByAClickLeavesNoFocusBehindWhenEnterEndsIt) {
+TEST_F(KeyboardTest, ACellOpenedByAClickKeepsTheFocusWithoutARingWhenEnterEndsIt) {
     seedMonth();
     start();
     auto* cell = qobject_cast<InlineEditCell*>(named(u"Charge, Groceries"_s));
@@ -144,7 +144,8 @@ TEST_F(KeyboardTest, ACellOpenedByAClickLeavesNoFocusBehindWhenEnterEndsIt) {
     ASSERT_TRUE(shows([](const MonthData& data) {
         return data.paychecks.first().items.first().amountCents == 1200;
     }));
-    EXPECT_FALSE(cell->hasFocus());
+    // Shift+Tab from here goes to the cell before, not to the top of the window.
+    EXPECT_TRUE(cell->hasFocus());
     EXPECT_FALSE(cell->showsFocusRing());
 }
 

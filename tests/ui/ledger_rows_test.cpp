@@ -365,7 +365,9 @@ TEST_F(LedgerTest, EmptyDescriptionsAreKeptAndEmptyCommentsRemoved) {
 
     ASSERT_TRUE(enter(description->noteCell(), u""_s));
     ASSERT_TRUE(shows([](const MonthData& d) { return !d.paychecks[0].items[0].comment; }));
-    // Without a comment the note cell shows only while the row is worked on.
+    // Without a comment the note cell shows only while the row is worked on: once the focus the
+    // ended edit left on it has gone and the pointer is elsewhere, it hides.
+    description->noteCell()->clearFocus();
     QTest::mouseMove(ledger()->findChild<QWidget*>(u"ledgerHeader"_s), QPoint(5, 5));
     ASSERT_TRUE(spinUntil([&] { return !description->noteCell()->isVisible(); }));
     QTest::mouseMove(description, QPoint(5, 5));

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScrollArea>
 #include <QTest>
 
 #include "dashboard_base_fixture.h"
@@ -23,3 +24,13 @@ protected:
 
     LedgerTable* ledger() { return screen->findChild<LedgerTable*>(); }
 };
+
+// The ledger's body scrolls: brings `widget` into view, as a user would before pointing.
+inline void scrollIntoView(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(widget);
+            return;
+        }
+    }
+}

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLabel>
-#include <QScrollArea>
 #include <set>
 
 #include "ledger_test_support.h"
@@ -19,13 +18,7 @@ using NewRowNumbersTest = LedgerTest;
 
 // Points at the control's strip or card until it shows, then clicks it.
 void clickAdd(AddRowButton* add) {
-    // The ledger's body scrolls: bring the strip into view first, as a user would.
-    for (QWidget* up = add->parentWidget(); up != nullptr; up = up->parentWidget()) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
-            scroll->ensureWidgetVisible(add->parentWidget());
-            break;
-        }
-    }
+    scrollIntoView(add->parentWidget());
     // The pointer rests on the strip or card until it offers the control.
     ASSERT_TRUE(spinUntil([&] {
         QTest::mouseMove(add->parentWidget(), QPoint(30, 4));

@@ -180,9 +180,12 @@ TEST_F(OneClickTest, ADoubleClickOnAnAddControlAddsOneRow) {
         const MonthData before = stored();
         // The rows the last control added have taken their place.
         QTest::qWait(100);
+        scrollIntoView(control.area());
         moveTo(control.area());
         AddRowButton* add = control.button();
         ASSERT_TRUE(spinUntil([&] { return add->isVisible(); }));
+        // Opened to its full height, the strip may reach below the view.
+        scrollIntoView(add);
         moveTo(add);
         clickOn(add, 10);
         clickOn(add, 80);

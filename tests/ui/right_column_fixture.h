@@ -3,6 +3,7 @@
 // The parts of the right-hand column: the dashboard on one month that the test seeds, with ways
 // to find rows and cells, to point at them and to wait for the reload that follows a write.
 
+#include <QApplication>
 #include <QCursor>
 #include <QTest>
 #include <algorithm>
@@ -67,4 +68,13 @@ protected:
 
     // Puts the pointer on the top bar, away from every card of the column.
     void pointAway() { pointAt(find<QWidget>(QStringLiteral("topBar"))); }
+
+    // The user moves on from a row: the focus that an ended edit leaves on its cell goes, and
+    // the pointer leaves the column.
+    void moveOn() {
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        pointAway();
+    }
 };

@@ -72,7 +72,7 @@ TEST_F(SettingsDialogTest, ANegativeBufferIsStoredAsZeroAndEverythingFollowsAtOn
 TEST_F(SettingsDialogTest, ARefusedBufferWritesNothing) {
     setMonth(0, 3000, 2000, 300);
     SettingsDialog* settings = open();
-    typeInto(settings->bufferSection()->cell(), u"$12"_s);
+    typeInto(settings->bufferSection()->cell(), u"12,50"_s);
     EXPECT_TRUE(settings->bufferSection()->cell()->hasError());
     EXPECT_EQ(settings->bufferCents(), 300);
     EXPECT_EQ(refreshes, 0);

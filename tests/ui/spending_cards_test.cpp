@@ -71,7 +71,7 @@ TEST_F(SpendingCardsTest, LuxuryFiguresAtTheLimitAboveItAndBeyondTheBudget) {
     EXPECT_EQ(label(u"netBalance"_s), u"-$50.01"_s);
 
     // Amount text only.
-    ASSERT_TRUE(enter(eatingOut, u"$5"_s));
+    ASSERT_TRUE(enter(eatingOut, u"12,50"_s));
     EXPECT_TRUE(eatingOut->hasError());
     QTest::keyClick(eatingOut->editor(), Qt::Key_Escape);
     EXPECT_EQ(stored().plan.eatingOutBudgetCents, 75000);
@@ -144,7 +144,7 @@ TEST_F(SpendingCardsTest, KindTagAndNoteShowAtRestOnlyWhenSet) {
     ASSERT_TRUE(enter(comment, QString()));
     ASSERT_TRUE(shows([](const MonthData& d) { return !d.miscItems[0].comment; }));
     EXPECT_EQ(storedMiscItem(coffee).comment, std::nullopt);
-    pointAway();
+    moveOn();
     EXPECT_FALSE(comment->isVisible());
     EXPECT_FALSE(kind->isVisible());
     pointAt(row);

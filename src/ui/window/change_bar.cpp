@@ -1,6 +1,5 @@
 #include "ui/window/change_bar.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -9,10 +8,12 @@
 #include "ui/common/labels.h"
 #include "ui/common/remove_button.h"
 #include "ui/common/theme.h"
+#include "ui/window/alert_role.h"
 
 using namespace Qt::StringLiterals;
 
 ChangeBar::ChangeBar(QWidget* parent) : QFrame(parent) {
+    giveAlertRole(this);
     setObjectName(u"changeBar"_s);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 6, 10, 6);
@@ -65,8 +66,7 @@ void ChangeBar::_show(const QString& text) {
     setAccessibleName(text);
     show();
     _hideTimer.start();
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    announceAlert(this);
 }
 
 void ChangeBar::paintEvent(QPaintEvent*) {

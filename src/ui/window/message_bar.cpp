@@ -1,6 +1,5 @@
 #include "ui/window/message_bar.h"
 
-#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -8,26 +7,12 @@
 #include "ui/common/labels.h"
 #include "ui/common/remove_button.h"
 #include "ui/common/theme.h"
+#include "ui/window/alert_role.h"
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QAccessibleInterface* messageBarAccessibleFactory(const QString&, QObject* object) {
-    if (auto* bar = qobject_cast<MessageBar*>(object)) {
-        return new QAccessibleWidget(bar, QAccessible::AlertMessage);
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&messageBarAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    giveAlertRole(this);
     setObjectName(u"messageBar"_s);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 10, 9);
@@ -51,8 +36,7 @@ void MessageBar::showMessage(const QString& text) {
     _text->setText(text);
     setAccessibleName(text);
     show();
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    announceAlert(this);
 }
 
 QString MessageBar::text() const {
