@@ -1,6 +1,7 @@
 // The two reads the dashboard makes over and over, the reload of the shown month and the list of
-// months, in a file holding one month and in one holding a hundred years of months. Both go
-// through the database worker, so the calling thread only waits: wall time is what counts.
+// months, in a file holding one month and in one holding a hundred years of months; a verified
+// backup of each, and the look for other programs' changes that runs before every job. The jobs
+// go through the database worker, so the calling thread only waits: wall time is what counts.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 
 #include "database/app_database.h"
 #include "database/month_dao.h"
+#include "database/outside_changes.h"
 #include "database/statements.h"
 #include "database/tables.h"
 
@@ -174,6 +176,30 @@ BENCHMARK(BM_MonthList)
     ->Arg(1200)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+
+// One verified backup: the copy, its integrity check and version read-back, and the pruning.
+void BM_Backup(benchmark::State& state) {
+    History& history = historyOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto taken = history.db.backUp().result();
+        benchmark::DoNotOptimize(taken.sizeBytes);
+    }
+}
+BENCHMARK(BM_Backup)->ArgName("months")->Arg(1)->Arg(1200)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+
+// One look for changes by other programs: the path's device and inode, and the data version.
+void BM_OutsideChangeCheck(benchmark::State& state) {
+    History& history = historyOf(1200);
+    SQLite::Database connection(history.db.filePath().toStdString(), SQLite::OPEN_READWRITE);
+    database_detail::OutsideChanges changes;
+    changes.start(connection, history.db.filePath());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(changes.check());
+    }
+    changes.stop();
+}
+BENCHMARK(BM_OutsideChangeCheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -25,11 +25,11 @@ AppDatabase::AppDatabase(QString filePath, QObject* parent)
 
 AppDatabase::AppDatabase(QString filePath, std::chrono::milliseconds busyTimeout, QObject* parent)
     : QObject(parent),
+      // The worker stops before this object goes, and Qt drops calls still on their way to an
+      // object that is gone.
       _worker(std::make_unique<database_detail::Worker>(
           std::move(filePath), busyTimeout,
           [this](FailureCause cause, QString reason) {
-              // The worker stops before this object goes, and Qt drops calls still on their way
-              // to an object that is gone.
               QMetaObject::invokeMethod(
                   this, [this, cause, reason] { Q_EMIT writeFailed(cause, reason); },
                   Qt::QueuedConnection);
@@ -41,6 +41,14 @@ AppDatabase::AppDatabase(QString filePath, std::chrono::milliseconds busyTimeout
                       Q_EMIT changeRecorded(change);
                   },
                   Qt::QueuedConnection);
+          },
+          [this](database_detail::FileEvent event) {
+              QMetaObject::invokeMethod(
+                  this, [this, event] { _emitFileEvent(event); }, Qt::QueuedConnection);
+          },
+          [this](QString reason) {
+              QMetaObject::invokeMethod(
+                  this, [this, reason] { Q_EMIT backupFailed(reason); }, Qt::QueuedConnection);
           })) {}
 
 AppDatabase::~AppDatabase() {
@@ -54,6 +62,43 @@ QFuture<void> AppDatabase::applyChange(RecordedChange change) {
 
 QString AppDatabase::filePath() const {
     return _worker->filePath();
+}
+
+void AppDatabase::checkForOutsideChanges() {
+    // The worker looks before every job; an empty one is enough.
+    run([](SQLite::Database&) {});
+}
+
+QFuture<backups::BackupInfo> AppDatabase::backUp() {
+    return _careForFile<backups::BackupInfo>([worker = _worker.get()] { return worker->backUp(); });
+}
+
+QFuture<QList<backups::BackupInfo>> AppDatabase::listBackups() {
+    return _careForFile<QList<backups::BackupInfo>>(
+        [folder = backups::folderFor(filePath())] { return backups::list(folder); });
+}
+
+QFuture<void> AppDatabase::restore(QString backupPath) {
+    return _careForFile<void>(
+        [worker = _worker.get(), backupPath] { worker->restore(backupPath); });
+}
+
+void AppDatabase::_emitFileEvent(database_detail::FileEvent event) {
+    using database_detail::FileEvent;
+    switch (event) {
+        case FileEvent::writeSucceeded:
+            Q_EMIT writeSucceeded();
+            return;
+        case FileEvent::changedElsewhere:
+            Q_EMIT changedElsewhere();
+            return;
+        case FileEvent::reopened:
+            Q_EMIT fileReopened();
+            return;
+        case FileEvent::lost:
+            Q_EMIT fileLost();
+            return;
+    }
 }
 
 void AppDatabase::_enqueue(std::unique_ptr<database_detail::Job> job) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "database/backup_files.h"
 #include "database/database_error.h"
 #include "database/job.h"
 #include "database/recorded_change.h"
@@ -19,6 +20,7 @@
 namespace database_detail {
 
 class Worker;
+enum class FileEvent;
 
 }  // namespace database_detail
 
@@ -27,6 +29,11 @@ class Worker;
 // missing, and brings the schema to the current version. A failed opening fails that job and
 // every later one, except when another program held a lock on the file: that failure stands
 // only for the jobs already waiting, and the next job tries to open the file again.
+//
+// While the file is open, changes that other programs make to it are noticed before every job
+// and about once a second: their commits run every watch again, another file put at the path is
+// opened in place of the old one, and a file deleted or moved away fails every job (nothing is
+// written to it) until a file is at the path again.
 class AppDatabase : public QObject {
     Q_OBJECT
 
@@ -44,6 +51,23 @@ public:
     ~AppDatabase() override;
 
     QString filePath() const;
+
+    // Looks at once for changes other programs made to the file (as before every job), e.g. when
+    // the window comes to the front.
+    void checkForOutsideChanges();
+
+    // Backups live in the folder "backups" beside the file. One is taken when the file is first
+    // opened on a day that has none yet, before an upgrade of its layout, and whenever asked
+    // here (e.g. before a month is deleted); each is checked before it counts, and the oldest
+    // are pruned (see backup_rotation.h). A failed backup is also reported by backupFailed().
+    QFuture<backups::BackupInfo> backUp();
+    // The backups, newest first, with what each holds; works when the file cannot be opened.
+    QFuture<QList<backups::BackupInfo>> listBackups();
+    // Puts a copy of the backup in the file's place, after keeping the current file (as a backup,
+    // or under a name of its own when it is damaged), and opens it; fileReopened() follows. A
+    // backup of a newer version is refused with the error of opening such a file. Works when the
+    // file cannot be opened.
+    QFuture<void> restore(QString backupPath);
 
     // Queues a job on the worker; jobs run one at a time in the order they were queued. The
     // future fails when the job throws or the file could not be opened. Watches of the tables
@@ -96,9 +120,18 @@ Q_SIGNALS:
     // A job committed a change to the file: on this object's thread, before the job's future
     // finishes.
     void changeRecorded(const RecordedChange& change);
-    // The file was opened again (replaced or restored from outside): what was recorded before
-    // no longer describes it.
+    // A job that writes committed.
+    void writeSucceeded();
+    // Another program committed a change to the file; the watches have run again.
+    void changedElsewhere();
+    // Another file was found at the path (a sync tool renamed one over it, or a backup was
+    // restored) and opened in place of the old one: every watch delivered again from the new
+    // file. What was recorded about the old file's rows (the steps to undo) no longer applies.
     void fileReopened();
+    // No file is at the path any more: jobs fail with FileMovedError until one is there again.
+    void fileLost();
+    // A backup could not be taken, or failed its check and was removed; `reason` says why.
+    void backupFailed(const QString& reason);
 
 private:
     template <typename Fn>
@@ -112,7 +145,16 @@ private:
         return future;
     }
 
+    template <typename T>
+    QFuture<T> _careForFile(std::function<T()> task) {
+        auto job = std::make_unique<database_detail::FileCareJob<T>>(std::move(task));
+        auto future = job->future();
+        _enqueue(std::move(job));
+        return future;
+    }
+
     void _enqueue(std::unique_ptr<database_detail::Job> job);
+    void _emitFileEvent(database_detail::FileEvent event);
     QObject* _addWatch(QObject* owner, QStringList tables,
                        database_detail::WatchEvaluator evaluate);
 

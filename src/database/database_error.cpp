@@ -2,10 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include "database/companions.h"
 
-DatabaseError::DatabaseError(const std::string& message, int code, int extendedCode)
-    : std::runtime_error(message), _code(code), _extendedCode(extendedCode) {}
+DatabaseError::DatabaseError(const std::string& message, int code, int extendedCode,
+                             int systemErrno)
+    : std::runtime_error(message),
+      _code(code),
+      _extendedCode(extendedCode),
+      _systemErrno(systemErrno) {}
+
+FileMovedError::FileMovedError()
+    : DatabaseError("The budget file was moved or deleted", SQLITE_READONLY,
+                    SQLITE_READONLY_DBMOVED) {}
 
 FailureCause failureCause(const std::exception& error) {
     if (dynamic_cast<const InvalidDataError*>(&error) != nullptr) {
@@ -15,6 +25,9 @@ FailureCause failureCause(const std::exception& error) {
     if (databaseError == nullptr) {
         return FailureCause::other;
     }
+    if (databaseError->extendedCode() == SQLITE_READONLY_DBMOVED) {
+        return FailureCause::moved;
+    }
     switch (databaseError->code()) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -23,6 +36,16 @@ FailureCause failureCause(const std::exception& error) {
             return FailureCause::readOnly;
         case SQLITE_FULL:
             return FailureCause::diskFull;
+        case SQLITE_IOERR:
+            // A file that the system will not let anyone change, not a fault of the disk.
+            switch (databaseError->systemErrno()) {
+                case EPERM:
+                case EACCES:
+                case EROFS:
+                    return FailureCause::writeDenied;
+                default:
+                    return FailureCause::other;
+            }
         case SQLITE_CONSTRAINT:
             return FailureCause::refused;
         default:

@@ -8,6 +8,9 @@
 enum class FailureCause {
     locked,    // another program held the file longer than the connection waits
     readOnly,  // the file cannot be written
+    // the system refuses writes to a file that was open for writing (an immutable file)
+    writeDenied,
+    moved,     // the file was moved, replaced or deleted under the program
     diskFull,  // no room left for the file or its journal
     refused,   // a constraint of the file or the change set's own check turned the change down
     other,
@@ -17,14 +20,24 @@ enum class FailureCause {
 // for failures that did not come from SQLite itself.
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const std::string& message, int code = -1, int extendedCode = -1);
+    explicit DatabaseError(const std::string& message, int code = -1, int extendedCode = -1,
+                           int systemErrno = 0);
 
     int code() const { return _code; }
     int extendedCode() const { return _extendedCode; }
+    // The operating system's error number behind an I/O failure, 0 when there was none.
+    int systemErrno() const { return _systemErrno; }
 
 private:
     int _code;
     int _extendedCode;
+    int _systemErrno;
+};
+
+// The budget file is no longer at its path (moved or deleted), so nothing may be written to it.
+class FileMovedError : public DatabaseError {
+public:
+    FileMovedError();
 };
 
 // The cause of a failure that a job reported; `other` for anything not from the file.

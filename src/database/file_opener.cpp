@@ -10,10 +10,14 @@
 
 namespace database_detail {
 
-std::unique_ptr<SQLite::Database> openBudgetFile(const QString& filePath,
-                                                 std::chrono::milliseconds busyTimeout) {
+std::unique_ptr<SQLite::Database> openBudgetFile(
+    const QString& filePath, std::chrono::milliseconds busyTimeout, MissingFile missing,
+    const std::function<void(SQLite::Database&)>& beforeUpgrade) {
     if (filePath.isEmpty()) {
         throw DatabaseError("no application data folder is available for the database");
+    }
+    if (missing == MissingFile::fail && !QFileInfo::exists(filePath)) {
+        throw FileMovedError();
     }
     const QString folder = QFileInfo(filePath).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -31,7 +35,11 @@ std::unique_ptr<SQLite::Database> openBudgetFile(const QString& filePath,
             error.getErrorCode(), error.getExtendedErrorCode());
     }
     db->setBusyTimeout(static_cast<int>(busyTimeout.count()));
-    schema::prepare(*db);
+    schema::prepare(*db, [&] {
+        if (beforeUpgrade) {
+            beforeUpgrade(*db);
+        }
+    });
     return db;
 }
 

@@ -4,14 +4,24 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace database_detail {
 
-// Opens the budget file for reading and writing: creates its folder and the file when missing,
-// sets how long a statement waits for another program's lock, and brings the schema to the
-// current version. Throws DatabaseError, naming the file, when any step fails.
-std::unique_ptr<SQLite::Database> openBudgetFile(const QString& filePath,
-                                                 std::chrono::milliseconds busyTimeout);
+// What opening does when no file is at the path.
+enum class MissingFile {
+    create,  // a new budget: create the folder and the file
+    fail,    // the file was there before: it was moved or deleted (FileMovedError)
+};
+
+// Opens the budget file for reading and writing: creates its folder and the file when missing
+// and asked to, sets how long a statement waits for another program's lock, and brings the
+// schema to the current version, calling `beforeUpgrade` with the open file first when an older
+// layout is to be upgraded. Throws DatabaseError, naming the file, when any step fails.
+std::unique_ptr<SQLite::Database> openBudgetFile(
+    const QString& filePath, std::chrono::milliseconds busyTimeout,
+    MissingFile missing = MissingFile::create,
+    const std::function<void(SQLite::Database&)>& beforeUpgrade = {});
 
 }  // namespace database_detail

@@ -6,13 +6,15 @@
 #include <QFuture>
 #include <QPromise>
 #include <exception>
+#include <functional>
 #include <type_traits>
 
 namespace database_detail {
 
 // Turns a failure of a job into what its future reports: SQLite's own exceptions become
-// DatabaseError, everything else passes unchanged.
-std::exception_ptr failureFrom(std::exception_ptr error);
+// DatabaseError, with the system's error number of `connection` when given; everything else
+// passes unchanged.
+std::exception_ptr failureFrom(std::exception_ptr error, sqlite3* connection = nullptr);
 
 // Whether what a job writes joins the history of changes that can be undone.
 enum class Recording { recorded, unrecorded };
@@ -30,6 +32,9 @@ public:
     // A job run as one transaction is a write, whatever its statements turned out to be.
     virtual bool isTransaction() const = 0;
     virtual Recording recording() const { return Recording::unrecorded; }
+    // Runs a job that looks after the file itself (backups, restore) and so runs whether or not
+    // the file could be opened; returns false, doing nothing, for every other job.
+    virtual bool runWithoutFile() { return false; }
 };
 
 template <typename T, typename Fn>
@@ -52,7 +57,7 @@ public:
                 _promise.addResult(_body(db));
             }
         } catch (...) {
-            failure = failureFrom(std::current_exception());
+            failure = failureFrom(std::current_exception(), db.getHandle());
             _promise.setException(failure);
         }
         return failure;
@@ -88,6 +93,40 @@ private:
     Fn _fn;
     bool _inTransaction;
     Recording _recording;
+    QPromise<T> _promise;
+};
+
+// A job that looks after the file itself: `fn` runs on the worker, whether or not the file could
+// be opened, and reaches the connection (if any) through the worker.
+template <typename T>
+class FileCareJob final : public Job {
+public:
+    explicit FileCareJob(std::function<T()> fn) : _fn(std::move(fn)) { _promise.start(); }
+
+    QFuture<T> future() const { return _promise.future(); }
+
+    bool runWithoutFile() override {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                _fn();
+            } else {
+                _promise.addResult(_fn());
+            }
+        } catch (...) {
+            _promise.setException(failureFrom(std::current_exception()));
+        }
+        _promise.finish();
+        return true;
+    }
+    std::exception_ptr execute(SQLite::Database&) override { return nullptr; }
+    void fail(std::exception_ptr error) override {
+        _promise.setException(failureFrom(error));
+        _promise.finish();
+    }
+    bool isTransaction() const override { return false; }
+
+private:
+    std::function<T()> _fn;
     QPromise<T> _promise;
 };
 

@@ -57,7 +57,7 @@ public:
     QFuture<qint64> deletePayout(qint64 id) const;
     QFuture<qint64> deleteMiscItem(qint64 id) const;
     // The month with every row that belongs to it, payment rules included, in one transaction:
-    // a failure half-way leaves the month whole.
+    // a failure half-way leaves the month whole. A backup of the file is taken just before.
     QFuture<void> deleteMonth(qint64 monthPlanId) const;
 
 private:

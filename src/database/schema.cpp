@@ -196,14 +196,21 @@ int readVersion(SQLite::Database& db) {
     return query.getColumn(0).getInt();
 }
 
-void prepare(SQLite::Database& db) {
-    const int stored = readVersion(db);
-    // Upgrading or marking it would hide from the newer program that its own steps already ran.
+void refuseNewer(int stored) {
     if (stored > currentVersion) {
         throw DatabaseError(
             "This budget file was written by a newer version of tally-nest (file version " +
             std::to_string(stored) + "). This version reads versions up to " +
             std::to_string(currentVersion) + ".");
+    }
+}
+
+void prepare(SQLite::Database& db, const std::function<void()>& beforeUpgrade) {
+    const int stored = readVersion(db);
+    // Upgrading or marking it would hide from the newer program that its own steps already ran.
+    refuseNewer(stored);
+    if (stored != 0 && stored != currentVersion && beforeUpgrade) {
+        beforeUpgrade();
     }
     // One transaction, so that a step failing half-way (or a crash) leaves the file exactly as
     // it was and the next start can run the same steps again. When there is nothing to do it

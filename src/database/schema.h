@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace SQLite {
 class Database;
@@ -27,12 +28,15 @@ const QString& createStatement(QStringView table);
 
 int readVersion(SQLite::Database& db);
 
+// Throws the DatabaseError that a file of a newer version than this program's meets.
+void refuseNewer(int stored);
+
 // Runs the version check on a freshly opened file: creates a new file (version 0), upgrades an
-// older one, and records the current version once that has succeeded; then adds the indexes
-// that are missing. A file already at the current version with its indexes is only read; a file
-// of a newer version, or whose first page SQLite cannot read, fails here without being written
-// to.
-void prepare(SQLite::Database& db);
+// older one (after calling `beforeUpgrade`, when given), and records the current version once
+// that has succeeded; then adds the indexes that are missing. A file already at the current
+// version with its indexes is only read; a file of a newer version, or whose first page SQLite
+// cannot read, fails here without being written to.
+void prepare(SQLite::Database& db, const std::function<void()>& beforeUpgrade = {});
 
 // The create step: every table in order, then the one app_settings row at its defaults.
 void createAll(SQLite::Database& db);

@@ -26,6 +26,17 @@ std::vector<std::shared_ptr<WatchState>> WatchRegistry::watching(const QSet<QStr
     return affected;
 }
 
+std::vector<std::shared_ptr<WatchState>> WatchRegistry::started() {
+    std::vector<std::shared_ptr<WatchState>> result;
+    std::lock_guard lock(_mutex);
+    for (const auto& state : _watches) {
+        if (state->alive && state->active) {
+            result.push_back(state);
+        }
+    }
+    return result;
+}
+
 void WatchRegistry::deliver(const std::shared_ptr<WatchState>& state, SQLite::Database& db,
                             bool first) {
     std::function<void()> delivery;

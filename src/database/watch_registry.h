@@ -38,6 +38,9 @@ public:
     // The started watches of any of `changed` (SQL table names).
     std::vector<std::shared_ptr<WatchState>> watching(const QSet<QString>& changed);
 
+    // Every started watch.
+    std::vector<std::shared_ptr<WatchState>> started();
+
     // Runs the watch's query on the worker and posts its result to the subscription. `first`
     // marks the evaluation that starts the watch.
     void deliver(const std::shared_ptr<WatchState>& state, SQLite::Database& db, bool first);

@@ -1,10 +1,14 @@
 #include "database/worker.h"
 
+#include <QFileInfo>
 #include <optional>
 
+#include "database/backup_copy.h"
+#include "database/backup_rotation.h"
 #include "database/change_session.h"
 #include "database/companions.h"
 #include "database/file_opener.h"
+#include "database/restore_file.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,11 +69,14 @@ private:
 };
 
 Worker::Worker(QString filePath, std::chrono::milliseconds busyTimeout,
-               WriteFailureReport reportWriteFailure, ChangeReport reportChange)
+               WriteFailureReport reportWriteFailure, ChangeReport reportChange,
+               FileEventReport reportFileEvent, BackupFailureReport reportBackupFailure)
     : _filePath(std::move(filePath)),
       _busyTimeout(busyTimeout),
       _reportWriteFailure(std::move(reportWriteFailure)),
-      _reportChange(std::move(reportChange)) {
+      _reportChange(std::move(reportChange)),
+      _reportFileEvent(std::move(reportFileEvent)),
+      _reportBackupFailure(std::move(reportBackupFailure)) {
     _thread.reset(QThread::create([this] { _loop(); }));
     _thread->setObjectName(u"tally-nest database"_s);
     _thread->start();
@@ -108,7 +115,14 @@ void Worker::_loop() {
         std::unique_ptr<Job> job;
         {
             std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            const auto ready = [this] { return _stopping || !_jobs.empty(); };
+            if (!_db) {
+                _wake.wait(lock, ready);
+            } else if (!_wake.wait_for(lock, outsideCheckInterval, ready)) {
+                lock.unlock();
+                _checkOutside();
+                continue;
+            }
             if (_jobs.empty()) {
                 break;
             }
@@ -116,15 +130,18 @@ void Worker::_loop() {
             _jobs.pop_front();
         }
         _runOne(*job);
-        _forgetLockFailureWhenIdle();
+        _forgetPassingFailureWhenIdle();
     }
-    _db.reset();
+    _close();
 }
 
 void Worker::_runOne(Job& job) {
-    if (!_db && !_openError) {
-        _open();
+    // Never a job on a file that is no longer at the path, nor on figures older than the file's.
+    _checkOutside();
+    if (job.runWithoutFile()) {
+        return;
     }
+    _openIfClosed();
     if (_openError) {
         job.fail(_openError);
         return;
@@ -147,33 +164,67 @@ void Worker::_runOne(Job& job) {
     }
     job.finish();
     _notifyWatches();
-    if (failure && (job.isTransaction() || _changes.jobWrites() || isRefusedChangeSet(failure))) {
+    const bool writes = job.isTransaction() || _changes.jobWrites();
+    if (failure && (writes || isRefusedChangeSet(failure))) {
         _reportWriteFailure(causeOf(failure), reasonOf(failure));
+    } else if (!failure && writes) {
+        _reportFileEvent(FileEvent::writeSucceeded);
     }
 }
 
-// A lock is another program's, and passes: its failure fails the jobs that were already waiting,
-// and once the queue has run dry the next job tries to open the file again.
-void Worker::_forgetLockFailureWhenIdle() {
-    if (!_openFailedOnLock) {
+// A lock is another program's, and a missing file may come back: such a failure fails the jobs
+// that were already waiting, and once the queue has run dry the next job tries to open the file
+// again.
+void Worker::_forgetPassingFailureWhenIdle() {
+    if (!_openFailurePasses) {
         return;
     }
     std::lock_guard lock(_mutex);
     if (_jobs.empty()) {
         _openError = nullptr;
-        _openFailedOnLock = false;
+        _openFailurePasses = false;
+    }
+}
+
+void Worker::_openIfClosed() {
+    if (!_db && !_openError) {
+        _open();
     }
 }
 
 void Worker::_open() {
+    const bool reopening = _openedBefore;
+    const QString folder = backups::folderFor(_filePath);
     try {
-        std::unique_ptr<SQLite::Database> db = openBudgetFile(_filePath, _busyTimeout);
+        std::unique_ptr<SQLite::Database> db = openBudgetFile(
+            _filePath, _busyTimeout, reopening ? MissingFile::fail : MissingFile::create,
+            [&](SQLite::Database& older) {
+                // A copy in the older layout, to go back to if the upgrade goes wrong.
+                try {
+                    backups::takeVerified(older, folder, QDateTime::currentDateTime());
+                } catch (const std::exception& error) {
+                    _reportBackupFailure(QString::fromUtf8(error.what()));
+                }
+            });
         _changes.install(db->getHandle());
+        _outside.start(*db, _filePath);
         _db = std::move(db);
     } catch (...) {
         _openError = failureFrom(std::current_exception());
-        _openFailedOnLock = causeOf(_openError) == FailureCause::locked;
+        const FailureCause cause = causeOf(_openError);
+        _openFailurePasses = cause == FailureCause::locked || cause == FailureCause::moved;
         return;
+    }
+    _openedBefore = true;
+    // The first start of a day keeps a copy of the file as it was before any write of that day.
+    if (backups::dueToday(folder, QDateTime::currentDateTime())) {
+        _backUpReporting();
+    }
+    // A file opened again is a new start for every watch: each delivers what it holds.
+    if (reopening) {
+        for (const auto& state : _registry->started()) {
+            _registry->deliver(state, *_db, true);
+        }
     }
     for (const auto& state : std::exchange(_unstartedWatches, {})) {
         _registry->deliver(state, *_db, true);
@@ -193,6 +244,97 @@ void Worker::_recordChange(const ChangeSession& session) {
     }
     if (!changeset.isEmpty()) {
         _reportChange(std::move(changeset));
+    }
+}
+
+backups::BackupInfo Worker::backUp() {
+    _openIfClosed();
+    if (!_db) {
+        std::rethrow_exception(_openError);
+    }
+    try {
+        return _takeBackup();
+    } catch (const std::exception& error) {
+        _reportBackupFailure(QString::fromUtf8(error.what()));
+        throw;
+    }
+}
+
+void Worker::_backUpReporting() {
+    try {
+        _takeBackup();
+    } catch (const std::exception& error) {
+        _reportBackupFailure(QString::fromUtf8(error.what()));
+    }
+}
+
+backups::BackupInfo Worker::_takeBackup() {
+    const QString folder = backups::folderFor(_filePath);
+    const QDateTime now = QDateTime::currentDateTime();
+    backups::BackupInfo taken = backups::takeVerified(*_db, folder, now);
+    backups::prune(folder, now.date());
+    return taken;
+}
+
+void Worker::restore(const QString& backupPath) {
+    backups::refuseUnusable(backupPath);
+    _openIfClosed();
+    // What is there now can be gone back to: as a backup, or, when it cannot be copied as one,
+    // kept whole under a name of its own.
+    bool kept = false;
+    if (_db) {
+        try {
+            _takeBackup();
+            kept = true;
+        } catch (const std::exception&) {
+            kept = false;
+        }
+    }
+    if (!kept && QFileInfo::exists(_filePath)) {
+        backups::keepDamaged(_filePath, backups::folderFor(_filePath),
+                             QDateTime::currentDateTime());
+    }
+    _close();
+    backups::replaceWith(backupPath, _filePath);
+    _openError = nullptr;
+    _openFailurePasses = false;
+    _open();
+    if (!_db) {
+        std::rethrow_exception(_openError);
+    }
+    _reportFileEvent(FileEvent::reopened);
+}
+
+void Worker::_close() {
+    _outside.stop();
+    _db.reset();
+}
+
+void Worker::_checkOutside() {
+    if (!_db) {
+        return;
+    }
+    switch (_outside.check()) {
+        case OutsideChanges::Finding::none:
+            return;
+        case OutsideChanges::Finding::changed:
+            for (const auto& state : _registry->started()) {
+                _registry->deliver(state, *_db, false);
+            }
+            _reportFileEvent(FileEvent::changedElsewhere);
+            return;
+        case OutsideChanges::Finding::replaced:
+            // The old connection would go on writing to a file no one sees any more. A new file
+            // that cannot be opened fails the jobs as any such file does.
+            _close();
+            _open();
+            _reportFileEvent(FileEvent::reopened);
+            return;
+        case OutsideChanges::Finding::missing:
+            // Each job tries the path again, and fails with FileMovedError while it is empty.
+            _close();
+            _reportFileEvent(FileEvent::lost);
+            return;
     }
 }
 

@@ -13,18 +13,30 @@
 #include <mutex>
 #include <vector>
 
+#include "database/backup_files.h"
 #include "database/change_tracker.h"
 #include "database/database_error.h"
 #include "database/job.h"
+#include "database/outside_changes.h"
 #include "database/watch_registry.h"
 
 namespace database_detail {
 
 class ChangeSession;
 
+// What the worker tells the program about the file, besides the jobs' own results.
+enum class FileEvent {
+    writeSucceeded,    // a job that writes committed
+    changedElsewhere,  // another program committed to the file; the watches ran again
+    reopened,          // another file was found at the path and opened in place of the old one
+    lost,              // no file is at the path any more; jobs fail until one is there again
+};
+
 // The one worker thread with the one connection: runs the queued jobs one at a time in arrival
 // order, opening the file for the first, and runs the watches of the tables a job changed.
-// Everything but enqueue, startWatch and stop runs on the worker thread.
+// Before every job, and every `outsideCheckInterval` while idle, it looks for changes that other
+// programs made to the file. Everything but enqueue, startWatch and stop runs on the worker
+// thread.
 class Worker {
 public:
     using WriteFailureReport = std::function<void(FailureCause, QString)>;
@@ -32,8 +44,14 @@ public:
     // and before its caller hears of the result.
     using ChangeReport = std::function<void(QByteArray)>;
 
+    using FileEventReport = std::function<void(FileEvent)>;
+    using BackupFailureReport = std::function<void(QString)>;
+
+    static constexpr std::chrono::milliseconds outsideCheckInterval{1000};
+
     Worker(QString filePath, std::chrono::milliseconds busyTimeout,
-           WriteFailureReport reportWriteFailure, ChangeReport reportChange);
+           WriteFailureReport reportWriteFailure, ChangeReport reportChange,
+           FileEventReport reportFileEvent, BackupFailureReport reportBackupFailure);
     ~Worker();
 
     const QString& filePath() const { return _filePath; }
@@ -45,20 +63,35 @@ public:
     // Lets the queued jobs finish, then closes the file and ends the thread.
     void stop();
 
+    // Worker thread only, from jobs that look after the file.
+    // Takes a verified backup of the file, opening it first if need be; a failure is reported
+    // and thrown.
+    backups::BackupInfo backUp();
+    // Backs up the current file (or keeps it as damaged when that fails), puts a copy of the
+    // backup at the path and opens it; the watches start anew.
+    void restore(const QString& backupPath);
+
 private:
     class WatchStart;
 
     void _loop();
     void _runOne(Job& job);
-    void _forgetLockFailureWhenIdle();
+    void _forgetPassingFailureWhenIdle();
     void _open();
     void _recordChange(const ChangeSession& session);
+    void _close();
+    void _checkOutside();
+    void _openIfClosed();
+    backups::BackupInfo _takeBackup();
+    void _backUpReporting();
     void _notifyWatches();
 
     const QString _filePath;
     const std::chrono::milliseconds _busyTimeout;
     const WriteFailureReport _reportWriteFailure;
     const ChangeReport _reportChange;
+    const FileEventReport _reportFileEvent;
+    const BackupFailureReport _reportBackupFailure;
     const std::shared_ptr<WatchRegistry> _registry = std::make_shared<WatchRegistry>();
 
     std::mutex _mutex;
@@ -70,8 +103,13 @@ private:
     // Worker thread only.
     std::unique_ptr<SQLite::Database> _db;
     ChangeTracker _changes;
+    OutsideChanges _outside;
     std::exception_ptr _openError;
-    bool _openFailedOnLock = false;
+    // The opening failed for a cause that passes (another program's lock, no file at the path):
+    // once the queue has run dry, the next job tries again.
+    bool _openFailurePasses = false;
+    // Once the file has been opened, a file missing at the path is not created again.
+    bool _openedBefore = false;
     std::vector<std::shared_ptr<WatchState>> _unstartedWatches;
 };
 

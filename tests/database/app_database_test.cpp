@@ -432,19 +432,6 @@ private:
     std::thread _releaser;
 };
 
-// The failed writes the database reported, with the thread each report arrived on.
-struct WriteFailureLog {
-    explicit WriteFailureLog(AppDatabase& db) {
-        QObject::connect(&db, &AppDatabase::writeFailed, &db,
-                         [this](FailureCause cause, const QString& reason) {
-                             reports.append({cause, reason});
-                             threads.insert(QThread::currentThread());
-                         });
-    }
-    QList<std::pair<FailureCause, QString>> reports;
-    std::set<QThread*> threads;
-};
-
 TEST_F(AppDatabaseTest, ALockHeldForASecondIsWaitedFor) {
     {
         AppDatabase db(path());

@@ -14,11 +14,13 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <type_traits>
 
@@ -87,6 +89,19 @@ Record readBack(AppDatabase& db, const QString& table, qint64 id,
         return read(query, QString(), nullptr);
     }));
 }
+
+// The failed writes the database reported, with the thread each report arrived on.
+struct WriteFailureLog {
+    explicit WriteFailureLog(AppDatabase& db) {
+        QObject::connect(&db, &AppDatabase::writeFailed, &db,
+                         [this](FailureCause cause, const QString& reason) {
+                             reports.append({cause, reason});
+                             threads.insert(QThread::currentThread());
+                         });
+    }
+    QList<std::pair<FailureCause, QString>> reports;
+    std::set<QThread*> threads;
+};
 
 // A connection of the test's own, for setting up files and looking at what landed in them.
 class FileInspector {
@@ -166,7 +181,8 @@ inline const QStringList lookupIndexes = {
 
 // Records the statements the worker starts, as "SELECT <table>", "DELETE <table>", ... (the verb
 // and the table it names first) and as their full SQL texts, from install() until remove(). Both
-// run as jobs on the worker, so the log holds exactly the statements of the jobs in between.
+// run as jobs on the worker, so the log holds exactly the statements of the jobs in between
+// (leaving out the worker's look for other programs' changes and a backup's version check).
 class StatementLog {
 public:
     void install(AppDatabase& db) {
@@ -206,7 +222,10 @@ private:
         auto* log = static_cast<StatementLog*>(context);
         const QString sql =
             QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).simplified();
-        if (isUndoRecording(sql)) {
+        // The recording of changes for undo; the worker's own look for changes by other programs
+        // before every job, and the version a backup reads to check its copy against.
+        if (isUndoRecording(sql) || sql == QStringLiteral("PRAGMA data_version;") ||
+            sql == QStringLiteral("PRAGMA user_version;")) {
             return 0;
         }
         static const QRegularExpression pattern(

@@ -1,0 +1,198 @@
+// Changes that other programs make to the budget file while the program has it open: their
+// commits, another file renamed over the path, the file deleted, and the messages of faults.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+
+#include "database/app_database.h"
+#include "database_test_support.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the database told about the file, in order.
+struct FileEventLog {
+    explicit FileEventLog(AppDatabase& db) {
+        QObject::connect(&db, &AppDatabase::changedElsewhere, &db,
+                         [this] { events.append(u"changed"_s); });
+        QObject::connect(&db, &AppDatabase::fileReopened, &db,
+                         [this] { events.append(u"reopened"_s); });
+        QObject::connect(&db, &AppDatabase::fileLost, &db, [this] { events.append(u"lost"_s); });
+    }
+    QStringList events;
+};
+
+qint64 monthCount(SQLite::Database& c) {
+    return c.execAndGet(R"(SELECT COUNT(*) FROM "month_plans";)").getInt64();
+}
+
+class OutsideChangesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _db = std::make_unique<AppDatabase>(path());
+        insertPlan(*_db, 2026, 1);
+        _db->watch<qint64>(&_owner, {u"month_plans"_s}, &monthCount,
+                           [this](const qint64& count) { delivered.append(count); });
+        ASSERT_TRUE(spinUntil([&] { return delivered == QList<qint64>{1}; }));
+    }
+
+    QString path() const { return _dir.filePath(u"tally_nest.sqlite"_s); }
+    QString inDir(const QString& name) const { return _dir.filePath(name); }
+    AppDatabase& db() { return *_db; }
+
+    // Keeps the file's inode reachable under another name, to look at it after it left the path.
+    QString keepInode() {
+        const QString link = inDir(u"old-inode.sqlite"_s);
+        EXPECT_EQ(
+            ::link(QFile::encodeName(path()).constData(), QFile::encodeName(link).constData()), 0);
+        return link;
+    }
+
+    // Within the two seconds a change from elsewhere may take to show, with no job to help.
+    static constexpr int withinTwoSecondsMs = 2000;
+
+    QTemporaryDir _dir;
+    std::unique_ptr<AppDatabase> _db;
+    QObject _owner;
+    QList<qint64> delivered;
+};
+
+TEST_F(OutsideChangesTest, ACommitOfAnotherConnectionReachesTheWatchesWithinTwoSecondsUnasked) {
+    FileEventLog log(db());
+    {
+        FileInspector other(path());
+        other.exec(uR"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 2);)"_s);
+    }
+    EXPECT_TRUE(spinUntil([&] { return delivered.size() == 2; }, withinTwoSecondsMs));
+    EXPECT_EQ(delivered.last(), 2);
+    EXPECT_EQ(log.events, QStringList{u"changed"_s});
+
+    // Asked at once, e.g. when the window comes to the front: no waiting for the next look.
+    {
+        FileInspector other(path());
+        other.exec(uR"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 3);)"_s);
+    }
+    db().checkForOutsideChanges();
+    EXPECT_TRUE(spinUntil([&] { return delivered.size() == 3; }, 500));
+    EXPECT_EQ(delivered.last(), 3);
+
+    // The program's own writes are no change from elsewhere.
+    insertPlan(db(), 2026, 4);
+    ASSERT_TRUE(spinUntil([&] { return delivered.size() == 4; }));
+    spinUntil([] { return false; }, 1500);
+    EXPECT_EQ(log.events, (QStringList{u"changed"_s, u"changed"_s}));
+}
+
+TEST_F(OutsideChangesTest, AFileRenamedOverThePathIsOpenedAndTheOldOneGetsNoWrite) {
+    FileEventLog log(db());
+    // A sync tool writes the new state beside the file and renames it over the path.
+    const QString incoming = inDir(u"incoming.sqlite"_s);
+    ASSERT_TRUE(QFile::copy(path(), incoming));
+    {
+        FileInspector other(incoming);
+        other.exec(uR"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 7);)"_s);
+        other.exec(uR"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 8);)"_s);
+    }
+    const QString oldInode = keepInode();
+    const QByteArray oldBytes = fileBytes(oldInode);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path()).constData()),
+        0);
+
+    EXPECT_TRUE(spinUntil([&] { return log.events.contains(u"reopened"_s); }, withinTwoSecondsMs));
+    // Every watch starts anew on the new file.
+    ASSERT_TRUE(spinUntil([&] { return !delivered.isEmpty() && delivered.last() == 3; }));
+
+    insertPlan(db(), 2026, 9);
+    EXPECT_EQ(FileInspector(path()).count(u"month_plans"_s), 4);
+    EXPECT_EQ(fileBytes(oldInode), oldBytes);
+}
+
+TEST_F(OutsideChangesTest, ADeletedFileFailsEveryJobWritesNothingAndOpensOnceBack) {
+    FileEventLog log(db());
+    const QString oldInode = keepInode();
+    const QByteArray oldBytes = fileBytes(oldInode);
+    ASSERT_TRUE(QFile::remove(path()));
+
+    EXPECT_TRUE(spinUntil([&] { return log.events.contains(u"lost"_s); }, withinTwoSecondsMs));
+    WriteFailureLog failures(db());
+    const auto write = db().transaction([](SQLite::Database& c) {
+        c.exec(R"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 5);)");
+    });
+    const auto error = failureAs<DatabaseError>(write);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(failureCause(*error), FailureCause::moved);
+    EXPECT_EQ(failureCause(*failureAs<DatabaseError>(db().run(&monthCount))), FailureCause::moved);
+    // No new empty file at the path, and the old one as it was.
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    EXPECT_EQ(fileBytes(oldInode), oldBytes);
+
+    // Put back, the next job opens it again.
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(oldInode).constData(), QFile::encodeName(path()).constData()),
+        0);
+    EXPECT_EQ(await(db().run(&monthCount)), 1);
+}
+
+// The failures other programs cause, in the words the program uses for them.
+TEST(FileFaults, EachFaultIsToldByItsRealCause) {
+    struct Case {
+        const char* name;
+        DatabaseError error;
+        FailureCause cause;
+    };
+    const Case cases[] = {
+        {"file moved under the connection",
+         DatabaseError("attempt to write a readonly database", SQLITE_READONLY,
+                       SQLITE_READONLY_DBMOVED),
+         FailureCause::moved},
+        {"file gone from its path", FileMovedError(), FailureCause::moved},
+        {"read-only file", DatabaseError("readonly", SQLITE_READONLY, SQLITE_READONLY),
+         FailureCause::readOnly},
+        {"immutable file", DatabaseError("disk I/O error", SQLITE_IOERR, SQLITE_IOERR_WRITE, EPERM),
+         FailureCause::writeDenied},
+        {"read-only file system",
+         DatabaseError("disk I/O error", SQLITE_IOERR, SQLITE_IOERR_WRITE, EROFS),
+         FailureCause::writeDenied},
+        {"a real fault of the disk",
+         DatabaseError("disk I/O error", SQLITE_IOERR, SQLITE_IOERR_WRITE, EIO),
+         FailureCause::other},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(failureCause(testCase.error), testCase.cause);
+    }
+}
+
+// chattr +i on the open file: the kernel refuses the write, which SQLite reports as an I/O error.
+TEST_F(OutsideChangesTest, AnImmutableFileIsReportedAsNotWritable) {
+    const auto chattr = [&](const char* flag) {
+        return QProcess::execute(u"chattr"_s, {QString::fromLatin1(flag), path()}) == 0;
+    };
+    if (!chattr("+i")) {
+        GTEST_SKIP() << "chattr +i needs the right to make files immutable";
+    }
+    WriteFailureLog failures(db());
+    const auto write = db().transaction([](SQLite::Database& c) {
+        c.exec(R"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 5);)");
+    });
+    const auto error = failureAs<DatabaseError>(write);
+    ASSERT_TRUE(chattr("-i"));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(failureCause(*error), FailureCause::writeDenied) << error->what();
+    ASSERT_TRUE(spinUntil([&] { return !failures.reports.isEmpty(); }));
+    EXPECT_EQ(failures.reports.first().first, FailureCause::writeDenied);
+    // Writable again, the next write goes through.
+    insertPlan(db(), 2026, 6);
+    EXPECT_EQ(await(db().run(&monthCount)), 2);
+}
+
+}  // namespace
