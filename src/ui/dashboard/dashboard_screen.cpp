@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "database/schema.h"
 #include "engine/month_totals.h"
 #include "ui/common/card_frame.h"
 #include "ui/common/focus_home.h"
@@ -60,10 +61,20 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
     _spinnerPage = centred(new Spinner);
     _pages->addWidget(_spinnerPage);
 
-    _failurePage = new OpenFailurePage([this] {
-        _pages->setCurrentWidget(_spinnerPage);
-        _choice->start();
-    });
+    _failurePage = new OpenFailurePage(
+        [this] {
+            _pages->setCurrentWidget(_spinnerPage);
+            _choice->start();
+        },
+        // The restored file opens as a new start (fileReopened); a refusal is shown on the page.
+        [this](const backups::BackupInfo& backup) {
+            whenDone(
+                _db.restore(backup.path), this, [] {},
+                [this](const std::exception& error) {
+                    _failurePage->showFailure(failureCause(error), _db.filePath(),
+                                              QString::fromUtf8(error.what()));
+                });
+        });
     _pages->addWidget(_failurePage);
 
     _contentPage = _buildContent(clock);
@@ -82,6 +93,7 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
 
     // The window reports a failed write; the screen shows again what the file really holds.
     connect(&_db, &AppDatabase::writeFailed, this, [this] { refresh(); });
+    _followOutsideChanges();
     _monthDao.watchAllMonths(this,
                              [this](const QList<MonthListEntry>& months) { _onMonths(months); });
     _choice->start();
@@ -171,6 +183,26 @@ HistoryScreen DashboardScreen::historyScreen() {
 
 bool DashboardScreen::focusNextPrevChild(bool next) {
     return focusNextInReadingOrder(window(), next) || QWidget::focusNextPrevChild(next);
+}
+
+void DashboardScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        _db.checkForOutsideChanges();
+    }
+}
+
+void DashboardScreen::_followOutsideChanges() {
+    connect(&_db, &AppDatabase::changedElsewhere, this, [this] { refresh(); });
+    // Another file at the path is a new start: the month is chosen again from what it holds.
+    connect(&_db, &AppDatabase::fileReopened, this, [this] {
+        _computed.reset();
+        _choice->start();
+    });
+    connect(&_db, &AppDatabase::fileLost, this, [this] {
+        _computed.reset();
+        _showFailure(FileMovedError());
+    });
 }
 
 void DashboardScreen::_openSettings() {
@@ -306,6 +338,19 @@ void DashboardScreen::_showFailure(const std::exception& error) {
     if (_computed) {
         return;
     }
-    _failurePage->showFailure(failureCause(error), _db.filePath(), QString::fromUtf8(error.what()));
+    const FailureCause cause = failureCause(error);
+    _failurePage->showFailure(cause, _db.filePath(), QString::fromUtf8(error.what()));
     _pages->setCurrentWidget(_failurePage);
+    // A file that cannot be read may be put right from a backup; a held or missing one is not
+    // damaged.
+    if (cause == FailureCause::other) {
+        whenDone(_db.listBackups(), this, [this](const QList<backups::BackupInfo>& listed) {
+            for (const auto& backup : listed) {
+                if (backup.version > 0 && backup.version <= schema::currentVersion) {
+                    _failurePage->offerBackup(backup);
+                    return;
+                }
+            }
+        });
+    }
 }

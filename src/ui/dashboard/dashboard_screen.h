@@ -59,6 +59,8 @@ protected:
     // Tab follows the reading order of the window: the top bar, the ledger, then the column on
     // the right, whatever order their rows were made in.
     bool focusNextPrevChild(bool next) override;
+    // Coming to the front, the window looks at once for changes other programs made.
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* _buildContent(const Clock& clock);
@@ -72,6 +74,7 @@ private:
     void _startLoad();
     void _render();
     void _showFailure(const std::exception& error);
+    void _followOutsideChanges();
 
     AppDatabase& _db;
     QSettings& _prefs;

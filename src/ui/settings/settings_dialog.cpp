@@ -15,6 +15,7 @@
 #include "ui/common/scroll_area_name.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
+#include "ui/settings/backups_section.h"
 #include "ui/settings/buffer_section.h"
 #include "ui/settings/payment_results.h"
 #include "ui/settings/rules_editor.h"
@@ -85,6 +86,10 @@ SettingsDialog::SettingsDialog(AppDatabase& db, MonthData data, std::function<vo
     column->addWidget(_mathSources);
     column->addWidget(_rulesEditor);
     column->addWidget(_results);
+    _backups = new BackupsSection(db);
+    // The window shows the restored file from its start; this month's data are gone with it.
+    connect(_backups, &BackupsSection::restored, this, &SettingsDialog::closeRequested);
+    column->addWidget(_backups);
     column->addStretch(1);
 
     _scroll = new QScrollArea(this);

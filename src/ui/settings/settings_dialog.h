@@ -13,6 +13,7 @@
 #include "engine/rule_solver.h"
 #include "ui/settings/settings_overlay.h"
 
+class BackupsSection;
 class BufferSection;
 class GlyphButton;
 class MathSourcesSection;
@@ -29,9 +30,9 @@ SettingsOverlay* showSettingsModal(QWidget* context, AppDatabase& db, const Mont
                                    std::function<void()> onDataChanged);
 
 // The dialog itself: the month's safety buffer, the four math sources, the payment rules
-// editor and the live bill payments. It watches the month's rules and runs the solver again on
-// every new rule list and on every change of its buffer, payment modes or open bills; the month
-// data it was opened with are never reloaded.
+// editor, the live bill payments and the backups of the file. It watches the month's rules and runs
+// the solver again on every new rule list and on every change of its buffer, payment modes or open
+// bills; the month data it was opened with are never reloaded.
 class SettingsDialog : public QWidget {
     Q_OBJECT
 
@@ -50,6 +51,7 @@ public:
     MathSourcesSection* mathSourcesSection() const { return _mathSources; }
     RulesEditor* rulesEditor() const { return _rulesEditor; }
     PaymentResults* paymentResults() const { return _results; }
+    BackupsSection* backupsSection() const { return _backups; }
 
     // The height the whole dialog would take without scrolling.
     int naturalHeight() const;
@@ -92,4 +94,5 @@ private:
     MathSourcesSection* _mathSources = nullptr;
     RulesEditor* _rulesEditor = nullptr;
     PaymentResults* _results = nullptr;
+    BackupsSection* _backups = nullptr;
 };

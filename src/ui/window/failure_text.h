@@ -8,3 +8,6 @@
 
 // The message bar's text for a write that did not happen.
 QString saveFailureText(FailureCause cause, const QString& reason);
+
+// The message bar's text for a backup that was not taken or did not pass its check.
+QString backupFailureText(const QString& reason);

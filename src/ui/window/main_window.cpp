@@ -58,6 +58,10 @@ void MainWindow::reportWriteFailures(const AppDatabase& db) {
             [this](FailureCause cause, const QString& reason) {
                 _messageBar->showMessage(saveFailureText(cause, reason));
             });
+    // A write that goes through shows that what stopped the failed one has passed.
+    connect(&db, &AppDatabase::writeSucceeded, _messageBar, &MessageBar::hide);
+    connect(&db, &AppDatabase::backupFailed, this,
+            [this](const QString& reason) { _messageBar->showMessage(backupFailureText(reason)); });
 }
 
 void MainWindow::keepHistory(UndoHistory& history) {

@@ -26,7 +26,8 @@ public:
     // Restores the window from the task bar and puts it in front with the keyboard focus.
     void bringToFront();
 
-    // Every failed write of `db` is shown in the message bar from now on.
+    // Every failed write of `db` is shown in the message bar from now on, until a later write
+    // succeeds.
     void reportWriteFailures(const AppDatabase& db);
 
     // Undo and Redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y) go to `history` wherever the focus is,

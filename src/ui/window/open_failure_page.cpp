@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -12,7 +13,9 @@
 
 using namespace Qt::StringLiterals;
 
-OpenFailurePage::OpenFailurePage(std::function<void()> onTryAgain, QWidget* parent)
+OpenFailurePage::OpenFailurePage(std::function<void()> onTryAgain,
+                                 std::function<void(const backups::BackupInfo&)> onRestore,
+                                 QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"openFailurePage"_s);
 
@@ -44,6 +47,18 @@ OpenFailurePage::OpenFailurePage(std::function<void()> onTryAgain, QWidget* pare
     });
     columnLayout->addWidget(_tryAgain, 0, Qt::AlignLeft);
 
+    _restore = new QPushButton(column);
+    _restore->setObjectName(u"restoreLatestBackup"_s);
+    _restore->setCursor(Qt::PointingHandCursor);
+    setTextColour(_restore, theme::accentGreen);
+    connect(_restore, &QPushButton::clicked, this, [this, onRestore = std::move(onRestore)] {
+        if (_offered && onRestore) {
+            onRestore(*_offered);
+        }
+    });
+    _restore->hide();
+    columnLayout->addWidget(_restore, 0, Qt::AlignLeft);
+
     // The column keeps to the middle, at most 640 wide.
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -55,15 +70,54 @@ OpenFailurePage::OpenFailurePage(std::function<void()> onTryAgain, QWidget* pare
     layout->addStretch(1);
 }
 
+namespace {
+
+struct FailureWords {
+    QString title;
+    QString advice;  // empty when trying again would not help
+};
+
+FailureWords wordsFor(FailureCause cause) {
+    switch (cause) {
+        case FailureCause::locked:
+            return {u"Another program is using the budget file."_s,
+                    u"Close the other program, or wait until it is done, then try again."_s};
+        case FailureCause::moved:
+            return {u"The budget file was moved or deleted."_s,
+                    u"Put the file back at this path, then try again."_s};
+        case FailureCause::diskFull:
+            // The file opened; it is today's new month that could not be written.
+            return {u"The disk is full: this month could not be added to the budget file."_s,
+                    u"Make room on the disk, then try again."_s};
+        default:
+            return {u"The budget file could not be opened."_s, {}};
+    }
+}
+
+}  // namespace
+
 void OpenFailurePage::showFailure(FailureCause cause, const QString& filePath,
                                   const QString& reason) {
-    const bool locked = cause == FailureCause::locked;
-    _title->setText(locked ? u"Another program is using the budget file."_s
-                           : u"The budget file could not be opened."_s);
+    const FailureWords words = wordsFor(cause);
+    _title->setText(words.title);
     QString details = QDir::toNativeSeparators(filePath) + u"\n\n"_s + reason;
-    if (locked) {
-        details += u"\n\nClose the other program, or wait until it is done, then try again."_s;
+    if (!words.advice.isEmpty()) {
+        details += u"\n\n"_s + words.advice;
     }
     _details->setPlainText(details);
-    _tryAgain->setVisible(locked);
+    _tryAgain->setVisible(!words.advice.isEmpty());
+    offerBackup(std::nullopt);
+}
+
+void OpenFailurePage::offerBackup(std::optional<backups::BackupInfo> newest) {
+    _offered = std::move(newest);
+    if (!_offered) {
+        _restore->hide();
+        return;
+    }
+    const QString label = u"Restore the latest backup (%1)"_s.arg(
+        QLocale(QLocale::English).toString(_offered->takenAt, u"d MMM yyyy, HH:mm"_s));
+    _restore->setText(label);
+    _restore->setAccessibleName(label);
+    _restore->show();
 }

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
+#include "database/backup_files.h"
 #include "database/database_error.h"
 
 class QLabel;
@@ -10,18 +12,25 @@ class QPushButton;
 class WrappingText;
 
 // What the dashboard shows when the budget file cannot be opened: what happened, the file's
-// path and the whole reason, selectable. When another program holds the file, the cause passes,
-// and a "Try again" button opens it again.
+// path and the whole reason, selectable. When the cause may pass (another program holds the file,
+// the file is gone from its path, the disk is full), a "Try again" button opens it again. When a
+// backup is offered, a button restores the newest one.
 class OpenFailurePage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit OpenFailurePage(std::function<void()> onTryAgain, QWidget* parent = nullptr);
+    OpenFailurePage(std::function<void()> onTryAgain,
+                    std::function<void(const backups::BackupInfo&)> onRestore,
+                    QWidget* parent = nullptr);
 
     void showFailure(FailureCause cause, const QString& filePath, const QString& reason);
+    // Offers to restore the backup; none hides the offer.
+    void offerBackup(std::optional<backups::BackupInfo> newest);
 
 private:
     QLabel* _title = nullptr;
     WrappingText* _details = nullptr;
     QPushButton* _tryAgain = nullptr;
+    QPushButton* _restore = nullptr;
+    std::optional<backups::BackupInfo> _offered;
 };

@@ -1,0 +1,106 @@
+#include "ui/settings/backups_section.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "database/schema.h"
+#include "ui/common/labels.h"
+#include "ui/common/theme.h"
+#include "ui/common/when_done.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double textSize = 10;
+
+QString whenText(const QDateTime& takenAt) {
+    return QLocale(QLocale::English).toString(takenAt, u"d MMM yyyy, HH:mm"_s);
+}
+
+QString contentsText(const backups::BackupInfo& backup) {
+    const QString months = backup.months == 1 ? u"1 month"_s : u"%1 months"_s.arg(backup.months);
+    const QString size = QLocale(QLocale::English).formattedDataSize(backup.sizeBytes);
+    QString text = months + u" \u00b7 "_s + size;
+    if (backup.version > schema::currentVersion) {
+        text += u" \u00b7 newer version"_s;
+    }
+    return text;
+}
+
+QPushButton* textButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    setTextColour(button, theme::accentGreen);
+    return button;
+}
+
+}  // namespace
+
+BackupsSection::BackupsSection(AppDatabase& db, QWidget* parent)
+    : SettingsCard(u"BACKUPS"_s, u"Checked copies of the budget file, newest first"_s, parent),
+      _db(db) {
+    setObjectName(u"backupsSection"_s);
+    _backUpNow = textButton(u"Back up now"_s, this);
+    _backUpNow->setObjectName(u"backUpNow"_s);
+    _backUpNow->setAccessibleName(u"Back up now"_s);
+    connect(_backUpNow, &QPushButton::clicked, this, [this] {
+        whenDone(
+            _db.backUp(), this, [this](const backups::BackupInfo&) { reload(); },
+            [this](const std::exception& error) {
+                _status->setText(u"Could not back up: %1"_s.arg(QString::fromUtf8(error.what())));
+            });
+    });
+    setTrailing(_backUpNow);
+
+    _rows = new QWidget(this);
+    _rows->setObjectName(u"backupRows"_s);
+    auto* rows = new QVBoxLayout(_rows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    body()->addWidget(_rows);
+
+    _status = makeLabel({}, theme::textLabel, textSize, this);
+    _status->setObjectName(u"backupsStatus"_s);
+    _status->setWordWrap(true);
+    body()->addWidget(_status);
+    reload();
+}
+
+void BackupsSection::reload() {
+    whenDone(_db.listBackups(), this,
+             [this](const QList<backups::BackupInfo>& listed) { _show(listed); });
+}
+
+void BackupsSection::_show(const QList<backups::BackupInfo>& listed) {
+    // The list is short (at most 22 copies) and changes rarely: built anew each time.
+    qDeleteAll(_rows->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    for (const backups::BackupInfo& backup : listed) {
+        auto* row = new QWidget(_rows);
+        row->setObjectName(u"backupRow"_s);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(makeLabel(whenText(backup.takenAt), theme::textPrimary, textSize, row), 2);
+        line->addWidget(makeLabel(contentsText(backup), theme::textLabel, textSize, row), 3);
+        auto* restore = textButton(u"Restore"_s, row);
+        restore->setObjectName(u"restoreBackup"_s);
+        restore->setAccessibleName(u"Restore the backup of %1"_s.arg(whenText(backup.takenAt)));
+        connect(restore, &QPushButton::clicked, this, [this, backup] { _restore(backup); });
+        line->addWidget(restore);
+        _rows->layout()->addWidget(row);
+    }
+    _status->setText(listed.isEmpty() ? u"No backups yet."_s : QString());
+}
+
+void BackupsSection::_restore(const backups::BackupInfo& backup) {
+    whenDone(
+        _db.restore(backup.path), this,
+        [this] {
+            Q_EMIT restored();
+            reload();
+        },
+        [this](const std::exception& error) { _status->setText(QString::fromUtf8(error.what())); });
+}
