@@ -178,7 +178,8 @@ TEST(KillDuringBackups, TheFileAndEveryEarlierCopyStayWhole) {
             if (child.state() == QProcess::Running && child.processId() > 0) {
                 ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
             }
-            ASSERT_TRUE(child.waitForFinished());
+            // waitForFinished() is false for a child that has already ended.
+            ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished());
 
             FileInspector file(path, SQLite::OPEN_READONLY);
             EXPECT_EQ(file.rows(u"PRAGMA integrity_check;"_s), QStringList{u"ok"_s});
