@@ -9,6 +9,7 @@ namespace database_detail {
 namespace {
 
 long long readVersion(SQLite::Statement& query) {
+    query.tryReset();
     query.executeStep();
     const long long version = query.getColumn(0).getInt64();
     // A statement left on its row would hold the file's read lock against other programs.
@@ -37,7 +38,15 @@ OutsideChanges::Finding OutsideChanges::check() {
     if (*now != _identity) {
         return Finding::replaced;
     }
-    const long long version = readVersion(*_dataVersion);
+    long long version = _lastVersion;
+    try {
+        version = readVersion(*_dataVersion);
+    } catch (const SQLite::Exception&) {
+        // The file cannot be read just now (e.g. a write to it was refused and its journal is
+        // left to roll back): the next job meets the failure itself; look again later.
+        _dataVersion->tryReset();
+        return Finding::none;
+    }
     if (version == _lastVersion) {
         return Finding::none;
     }
