@@ -207,6 +207,28 @@ TEST_F(UndoWindowTest, AFailedUndoShowsTheMessageBarAndKeepsTheHistory) {
     EXPECT_EQ(history->undoCount(), 0);
 }
 
+TEST_F(UndoWindowTest, AFileOpenedAgainStartsAnEmptyHistory) {
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    const qint64 item = addItem(paycheck, u"Rent"_s, 90000, march(2));
+    start();
+    write(months.updatePayPeriodItem(item, {.amountCents = 95000}));
+    const QString backup = await(db->backUp()).path;
+    write(months.updatePayPeriodItem(item, {.amountCents = 97000}));
+    ASSERT_EQ(history->undoCount(), 2);
+
+    // The restored copy is another file: the steps recorded on the old one no longer apply.
+    await(db->restore(backup));
+    ASSERT_TRUE(spinUntil([&] { return history->undoCount() == 0; }));
+    EXPECT_EQ(history->redoCount(), 0);
+    ASSERT_TRUE(shows([](const MonthData& data) {
+        return data.paychecks.value(0).items.value(0).amountCents == 95000;
+    }));
+    const QStringList restored = dumpFile(dbPath);
+    press(Qt::Key_Z);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(dumpFile(dbPath), restored);
+}
+
 TEST_F(UndoWindowTest, UndoingAMonthDeleteBringsTheMonthBackAndShowsIt) {
     const qint64 paycheck = addPaycheck(1, march(1), 200000);
     addItem(paycheck, u"Rent"_s, 90000, march(2));
