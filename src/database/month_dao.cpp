@@ -77,58 +77,60 @@ QFuture<MonthPlan> MonthDao::getOrCreateCurrentMonth() const {
     });
 }
 
+MonthData selectMonthData(SQLite::Database& db, qint64 monthPlanId) {
+    auto plan = selectPlanById(db, monthPlanId);
+    if (!plan) {
+        throw DatabaseError("no month plan with id " + std::to_string(monthPlanId));
+    }
+    MonthData data;
+    data.plan = *plan;
+
+    const auto paychecks = selectRows(
+        db,
+        R"(SELECT * FROM "paycheck_definitions" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+        {monthPlanId}, &readPaycheckDefinition);
+    data.paychecks.reserve(paychecks.size());
+    {
+        SQLite::Statement items(
+            db,
+            R"(SELECT * FROM "pay_period_items" WHERE "paycheck_id" = ? ORDER BY "sort_order" ASC;)");
+        StoredDates dates;
+        for (const auto& paycheck : paychecks) {
+            items.reset();
+            items.bind(1, static_cast<std::int64_t>(paycheck.id));
+            PaycheckWithItems entry{paycheck, {}};
+            while (items.executeStep()) {
+                entry.items.append(readPayPeriodItem(items, {}, &dates));
+            }
+            data.paychecks.append(std::move(entry));
+        }
+    }
+
+    data.bills = selectRows(
+        db,
+        R"(SELECT * FROM "bill_definitions" WHERE "month_plan_id" = ? ORDER BY "due_day" ASC, "sort_order" ASC;)",
+        {monthPlanId}, &readBillDefinition);
+    const auto payouts = selectRows(
+        db, R"(SELECT * FROM "payouts" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+        {monthPlanId}, &readPayout);
+    data.miscItems = selectRows(
+        db, R"(SELECT * FROM "misc_items" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+        {monthPlanId}, &readMiscItem);
+
+    // Only the two known sections; a payout with any other position is left out.
+    for (const auto& payout : payouts) {
+        if (payout.position == 0) {
+            data.importantPayouts.append(payout);
+        } else if (payout.position == 1) {
+            data.notablePayouts.append(payout);
+        }
+    }
+    return data;
+}
+
 QFuture<MonthData> MonthDao::loadMonthData(qint64 monthPlanId) const {
-    return _db.run([monthPlanId](SQLite::Database& db) {
-        auto plan = selectPlanById(db, monthPlanId);
-        if (!plan) {
-            throw DatabaseError("no month plan with id " + std::to_string(monthPlanId));
-        }
-        MonthData data;
-        data.plan = *plan;
-
-        const auto paychecks = selectRows(
-            db,
-            R"(SELECT * FROM "paycheck_definitions" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
-            {monthPlanId}, &readPaycheckDefinition);
-        data.paychecks.reserve(paychecks.size());
-        {
-            SQLite::Statement items(
-                db,
-                R"(SELECT * FROM "pay_period_items" WHERE "paycheck_id" = ? ORDER BY "sort_order" ASC;)");
-            StoredDates dates;
-            for (const auto& paycheck : paychecks) {
-                items.reset();
-                items.bind(1, static_cast<std::int64_t>(paycheck.id));
-                PaycheckWithItems entry{paycheck, {}};
-                while (items.executeStep()) {
-                    entry.items.append(readPayPeriodItem(items, {}, &dates));
-                }
-                data.paychecks.append(std::move(entry));
-            }
-        }
-
-        data.bills = selectRows(
-            db,
-            R"(SELECT * FROM "bill_definitions" WHERE "month_plan_id" = ? ORDER BY "due_day" ASC, "sort_order" ASC;)",
-            {monthPlanId}, &readBillDefinition);
-        const auto payouts = selectRows(
-            db, R"(SELECT * FROM "payouts" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
-            {monthPlanId}, &readPayout);
-        data.miscItems = selectRows(
-            db,
-            R"(SELECT * FROM "misc_items" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
-            {monthPlanId}, &readMiscItem);
-
-        // Only the two known sections; a payout with any other position is left out.
-        for (const auto& payout : payouts) {
-            if (payout.position == 0) {
-                data.importantPayouts.append(payout);
-            } else if (payout.position == 1) {
-                data.notablePayouts.append(payout);
-            }
-        }
-        return data;
-    });
+    return _db.run(
+        [monthPlanId](SQLite::Database& db) { return selectMonthData(db, monthPlanId); });
 }
 
 QObject* MonthDao::watchAllMonths(QObject* owner,

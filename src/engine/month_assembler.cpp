@@ -167,6 +167,16 @@ QString billLabel(const BillDefinition& bill) {
     return billLabel(bill.name, bill.subtitle);
 }
 
+qint64 billAmountInForce(const BillDefinition& bill, const OrderedMap<qint64, qint64>& payments) {
+    if (bill.amountOverrideCents) {
+        return *bill.amountOverrideCents;
+    }
+    if (const qint64* computed = payments.find(bill.id)) {
+        return *computed;
+    }
+    return bill.defaultAmountCents;
+}
+
 namespace detail {
 
 MonthSnapshot buildSnapshot(const MonthData& data, const OrderedMap<qint64, qint64>& payments) {
@@ -198,13 +208,8 @@ MonthSnapshot buildSnapshot(const MonthData& data, const OrderedMap<qint64, qint
         if (bill.isOutside) {
             continue;
         }
-        qint64 amount = bill.defaultAmountCents;
-        if (bill.amountOverrideCents) {
-            amount = *bill.amountOverrideCents;
-        } else if (const qint64* computed = payments.find(bill.id)) {
-            amount = *computed;
-        }
-        snapshot.bills.append(BillSnapshot{billLabel(bill), amount, {Kind::bill, bill.id}});
+        snapshot.bills.append(BillSnapshot{billLabel(bill), billAmountInForce(bill, payments),
+                                           {Kind::bill, bill.id}});
     }
     for (const Payout& payout : data.notablePayouts) {
         snapshot.notableEvents.append(payoutLine(payout));
@@ -212,9 +217,9 @@ MonthSnapshot buildSnapshot(const MonthData& data, const OrderedMap<qint64, qint
     return snapshot;
 }
 
-QList<BalanceEntry> reorderByDate(const QList<BalanceEntry>& lines, const MonthData& data) {
+DatedLines reorderByDate(const QList<BalanceEntry>& lines, const MonthData& data) {
     if (lines.isEmpty()) {
-        return lines;
+        return {};
     }
     const QHash<LineKey, _DateKey> table = _dateTable(data);
 
@@ -231,14 +236,27 @@ QList<BalanceEntry> reorderByDate(const QList<BalanceEntry>& lines, const MonthD
     }
     std::stable_sort(sorted.begin(), sorted.end(), _comesBefore);
 
-    QList<BalanceEntry> result;
-    result.reserve(lines.size());
-    result.append(lines.first());
+    DatedLines result;
+    result.lines.reserve(lines.size());
+    result.instants.reserve(lines.size());
+    result.lines.append(lines.first());
+    result.instants.append(std::nullopt);
     qint64 balance = lines.first().balanceCents;
     for (const _SortedLine& line : sorted) {
         balance = satAdd(balance, line.entry->amountCents);
-        result.append(
+        result.lines.append(
             BalanceEntry{line.entry->label, line.entry->amountCents, balance, line.entry->key});
+        switch (line.rank) {
+            case _SortedLine::undated:
+                result.instants.append(std::nullopt);
+                break;
+            case _SortedLine::unformedDate:
+                result.instants.append(std::numeric_limits<qint64>::min());
+                break;
+            case _SortedLine::dated:
+                result.instants.append(line.msecs);
+                break;
+        }
     }
     return result;
 }
@@ -269,9 +287,11 @@ ComputedMonth assembleMonth(const MonthData& data, const QList<PaymentRule>& rul
 
     const BalanceResult computed =
         computeBalance(detail::buildSnapshot(data, solverResult.payments));
-    BalanceResult balance{detail::reorderByDate(computed.lines, data), computed.remainingCents,
+    detail::DatedLines dated = detail::reorderByDate(computed.lines, data);
+    MonthPath path = computeMonthPath(data.plan, dated.lines, dated.instants);
+    BalanceResult balance{std::move(dated.lines), computed.remainingCents,
                           computed.balanceBeforeNotableCents};
-    return ComputedMonth{data, std::move(balance), std::move(solverResult)};
+    return ComputedMonth{data, std::move(balance), std::move(solverResult), std::move(path)};
 }
 
 }  // namespace engine

@@ -6,17 +6,19 @@
 #include "database/month_data.h"
 #include "database/records.h"
 #include "engine/balance_calculator.h"
+#include "engine/month_path.h"
 #include "engine/ordered_map.h"
 #include "engine/rule_solver.h"
 
 // One loaded month turned into what the screens show: the rule payments, the ledger lines in
-// date order and the month's totals.
+// date order, the month's totals and its balance day by day.
 namespace engine {
 
 struct ComputedMonth {
     MonthData data;
     BalanceResult balance;  // lines in date order; totals as the calculator found them
     RuleSolverResult solverResult;
+    MonthPath path;
 
     bool operator==(const ComputedMonth&) const = default;
 };
@@ -28,20 +30,32 @@ QString paycheckLabel(qint64 sequence);
 QString billLabel(const QString& name, const std::optional<QString>& subtitle);
 QString billLabel(const BillDefinition& bill);
 
+// This month's charge of a bill: its override, else its computed payment, else its default.
+qint64 billAmountInForce(const BillDefinition& bill, const OrderedMap<qint64, qint64>& payments);
+
 // rules: all payment rules of the month in the order the solver applies them.
 ComputedMonth assembleMonth(const MonthData& data, const QList<PaymentRule>& rules);
 
 namespace detail {
 
-// Flattens the month for the balance calculator. A bill's charge is its override, else its
-// computed payment, else its default amount; outside bills are left out.
+// Flattens the month for the balance calculator. A bill's charge is its amount in force;
+// outside bills are left out.
 MonthSnapshot buildSnapshot(const MonthData& data, const OrderedMap<qint64, qint64>& payments);
+
+// Ledger lines in date order with the instant of each; a date that cannot be formed counts as
+// the earliest instant.
+struct DatedLines {
+    QList<BalanceEntry> lines;
+    QList<LineInstant> instants;
+
+    bool operator==(const DatedLines&) const = default;
+};
 
 // The calculator's lines re-sorted by the dates of the rows their keys name (by the instant, so
 // a repeated hour sorts as it happened), the opening line kept first and the running balance
 // rebuilt from it. A line whose key names no row of the month is undated. The input list is
 // left as it is.
-QList<BalanceEntry> reorderByDate(const QList<BalanceEntry>& lines, const MonthData& data);
+DatedLines reorderByDate(const QList<BalanceEntry>& lines, const MonthData& data);
 
 }  // namespace detail
 

@@ -7,6 +7,7 @@
 
 #include "database/companions.h"
 #include "database/dao_support.h"
+#include "database/month_dao.h"
 #include "database/statements.h"
 #include "database/tables.h"
 
@@ -22,18 +23,27 @@ Record onlyRow(const QList<Record>& rows, const char* missing) {
     return rows.first();
 }
 
+engine::CarryOver readCarryOver(SQLite::Database& db, qint64 sourceId) {
+    const auto rules = selectRows(
+        db, R"(SELECT * FROM "payment_rules" WHERE "month_plan_id" = ? ORDER BY "sort_order";)",
+        {sourceId}, &readPaymentRule);
+    return engine::carryOver(engine::assembleMonth(selectMonthData(db, sourceId), rules));
+}
+
 qint64 insertPlan(SQLite::Database& db, const MonthPlan& source, const AppSetting& settings,
-                  qint64 targetMonth, qint64 targetYear) {
+                  qint64 targetMonth, qint64 targetYear, qint64 openingBalanceCents) {
     MonthPlansCompanion plan = MonthPlansCompanion::insert(targetYear, targetMonth);
-    plan.openingBalanceCents = 0;
+    plan.openingBalanceCents = openingBalanceCents;
     plan.bufferAmountCents = settings.defaultBufferCents;
     plan.eatingOutBudgetCents = source.eatingOutBudgetCents;
     plan.clonedFromId = std::optional<qint64>(source.id);
     return insertRow(db, tables::monthPlans, plan);
 }
 
-// Copies the bills and returns the new id of each copied bill by its old id.
-QHash<qint64, qint64> copyBills(SQLite::Database& db, qint64 sourceId, qint64 newPlanId) {
+// Copies the bills and returns the new id of each copied bill by its old id. A bill found in
+// loweredBalances starts with that outstanding balance.
+QHash<qint64, qint64> copyBills(SQLite::Database& db, qint64 sourceId, qint64 newPlanId,
+                                const QHash<qint64, qint64>& loweredBalances) {
     const auto bills = selectRows(
         db, R"(SELECT * FROM "bill_definitions" WHERE "month_plan_id" = ? ORDER BY "sort_order";)",
         {sourceId}, &readBillDefinition);
@@ -45,7 +55,10 @@ QHash<qint64, qint64> copyBills(SQLite::Database& db, qint64 sourceId, qint64 ne
         copy.priority = bill.priority;
         copy.isAutoPay = bill.isAutoPay;
         copy.isFreeform = bill.isFreeform;
-        copy.outstandingBalanceCents = bill.outstandingBalanceCents;
+        const auto lowered = loweredBalances.constFind(bill.id);
+        copy.outstandingBalanceCents = lowered != loweredBalances.cend()
+                                           ? std::optional<qint64>(*lowered)
+                                           : bill.outstandingBalanceCents;
         copy.isOutside = bill.isOutside;
         copy.balanceType = bill.balanceType;
         copy.paymentMode = bill.paymentMode;
@@ -76,16 +89,19 @@ void copyRules(SQLite::Database& db, qint64 sourceId, qint64 newPlanId,
 }
 
 void copyPaychecks(SQLite::Database& db, qint64 sourceId, qint64 newPlanId, int targetMonth,
-                   int targetYear) {
+                   int targetYear, bool keepItems) {
     const int daysInTarget = QDate(targetYear, targetMonth, 1).daysInMonth();
+    // Where the clocks jump at midnight, the day starts at the end of the jump.
+    const auto dayInTarget = [&](const QDateTime& sourceDate) {
+        const int day = std::min(sourceDate.date().day(), daysInTarget);
+        return QDate(targetYear, targetMonth, day).startOfDay();
+    };
     const auto paychecks = selectRows(
         db,
         R"(SELECT * FROM "paycheck_definitions" WHERE "month_plan_id" = ? ORDER BY "sort_order";)",
         {sourceId}, &readPaycheckDefinition);
     for (const PaycheckDefinition& paycheck : paychecks) {
-        const int day = std::min(paycheck.date.date().day(), daysInTarget);
-        // Where the clocks jump at midnight, the day starts at the end of the jump.
-        const QDateTime date = QDate(targetYear, targetMonth, day).startOfDay();
+        const QDateTime date = dayInTarget(paycheck.date);
         const qint64 newPaycheckId = insertRow(
             db, tables::paycheckDefinitions,
             PaycheckDefinitionsCompanion::insert(newPlanId, paycheck.sequence, date,
@@ -95,9 +111,12 @@ void copyPaychecks(SQLite::Database& db, qint64 sourceId, qint64 newPlanId, int 
             R"(SELECT * FROM "pay_period_items" WHERE "paycheck_id" = ? ORDER BY "sort_order";)",
             {paycheck.id}, &readPayPeriodItem);
         for (const PayPeriodItem& item : items) {
+            // An item without a readable day keeps to its paycheck's.
+            const bool keep = keepItems && item.date.date().isValid();
             insertRow(db, tables::payPeriodItems,
-                      PayPeriodItemsCompanion::insert(newPaycheckId, item.description, 0, date,
-                                                      item.sortOrder));
+                      PayPeriodItemsCompanion::insert(
+                          newPaycheckId, item.description, keep ? item.amountCents : 0,
+                          keep ? dayInTarget(item.date) : date, item.sortOrder));
         }
     }
 }
@@ -122,8 +141,14 @@ void copyRecurringMiscItems(SQLite::Database& db, qint64 sourceId, qint64 newPla
 
 }  // namespace
 
+QFuture<engine::CarryOver> loadCarryOver(AppDatabase& db, qint64 sourceMonthPlanId) {
+    return db.run([sourceMonthPlanId](SQLite::Database& connection) {
+        return readCarryOver(connection, sourceMonthPlanId);
+    });
+}
+
 QFuture<qint64> cloneMonth(AppDatabase& db, qint64 sourceMonthPlanId, qint64 targetMonth,
-                           qint64 targetYear) {
+                           qint64 targetYear, CloneOptions options) {
     return db.transaction([=](SQLite::Database& connection) {
         if (targetMonth < 1 || targetMonth > 12 || targetYear < 1 ||
             targetYear > std::numeric_limits<int>::max()) {
@@ -137,11 +162,19 @@ QFuture<qint64> cloneMonth(AppDatabase& db, qint64 sourceMonthPlanId, qint64 tar
             onlyRow(selectRows(connection, R"(SELECT * FROM "app_settings" WHERE "id" = ?;)", {1},
                                &readAppSetting),
                     "the settings row is missing");
-        const qint64 newPlanId = insertPlan(connection, source, settings, targetMonth, targetYear);
-        copyRules(connection, sourceMonthPlanId, newPlanId,
-                  copyBills(connection, sourceMonthPlanId, newPlanId));
+        engine::CarryOver carried;
+        if (options != CloneOptions{}) {
+            carried = readCarryOver(connection, sourceMonthPlanId);
+        }
+        const qint64 newPlanId =
+            insertPlan(connection, source, settings, targetMonth, targetYear,
+                       options.startWithRemaining ? carried.remainingCents : 0);
+        copyRules(
+            connection, sourceMonthPlanId, newPlanId,
+            copyBills(connection, sourceMonthPlanId, newPlanId,
+                      options.lowerDebts ? carried.loweredBalances : QHash<qint64, qint64>()));
         copyPaychecks(connection, sourceMonthPlanId, newPlanId, static_cast<int>(targetMonth),
-                      static_cast<int>(targetYear));
+                      static_cast<int>(targetYear), options.keepItemAmountsAndDays);
         copyRecurringMiscItems(connection, sourceMonthPlanId, newPlanId);
         return newPlanId;
     });

@@ -473,12 +473,12 @@ TEST(ReorderByDate, UndatedLinesComeFirstInTheirOwnOrder) {
             {u"Dated"_s, -10, 1770, {Kind::item, 1}},
         };
         const QList<BalanceEntry> copy = lines;
-        EXPECT_EQ(engine::detail::reorderByDate(lines, data), expected);
+        EXPECT_EQ(engine::detail::reorderByDate(lines, data).lines, expected);
         EXPECT_EQ(lines, copy);
 
-        EXPECT_TRUE(engine::detail::reorderByDate({}, data).isEmpty());
+        EXPECT_TRUE(engine::detail::reorderByDate({}, data).lines.isEmpty());
         const QList<BalanceEntry> openingOnly = {{u"Opening Balance"_s, 0, 42}};
-        EXPECT_EQ(engine::detail::reorderByDate(openingOnly, data), openingOnly);
+        EXPECT_EQ(engine::detail::reorderByDate(openingOnly, data).lines, openingOnly);
     });
 }
 
@@ -495,7 +495,7 @@ TEST(ReorderByDate, AMonthThatIsNoCalendarMonthStillSorts) {
         {u"Odd day"_s, -5, 495, {Kind::bill, 2}},
         {u"Stranger"_s, -1, 494, {Kind::bill, 3}},
     };
-    EXPECT_EQ(labelsOf(engine::detail::reorderByDate(lines, data)),
+    EXPECT_EQ(labelsOf(engine::detail::reorderByDate(lines, data).lines),
               (QStringList{u"Opening Balance"_s, u"Stranger"_s, u"Odd day"_s, u"Rent"_s,
                            u"Paycheck #1"_s}));
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QHash>
+
+#include "engine/month_assembler.h"
+
+// What a new month may take over from the month it starts from.
+namespace engine {
+
+struct CarryOver {
+    // The month's remaining balance, where the next one may start.
+    qint64 remainingCents = 0;
+    // Each bill with an outstanding balance, by id, and that balance once this month's payment
+    // is made: lowered by the amount the ledger charges, never below 0.
+    QHash<qint64, qint64> loweredBalances;
+    // What the outstanding balances drop by in all.
+    qint64 debtReductionCents = 0;
+    // The month has pay-period items whose amounts and days could be kept.
+    bool hasItems = false;
+
+    bool operator==(const CarryOver&) const = default;
+};
+
+CarryOver carryOver(const ComputedMonth& month);
+
+}  // namespace engine
