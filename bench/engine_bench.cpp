@@ -132,4 +132,21 @@ void BM_AssembleMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_AssembleMonth)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
+// The month's path alone, over the lines the assembly sorted: what it adds to every reload.
+void BM_MonthPath(benchmark::State& state) {
+    const Month month = makeMonth(static_cast<int>(state.range(0)));
+    const engine::detail::DatedLines dated = engine::detail::reorderByDate(
+        engine::computeBalance(
+            engine::detail::buildSnapshot(
+                month.data, engine::assembleMonth(month.data, month.rules).solverResult.payments))
+            .lines,
+        month.data);
+    for (auto _ : state) {
+        engine::MonthPath path =
+            engine::computeMonthPath(month.data.plan, dated.lines, dated.instants);
+        benchmark::DoNotOptimize(path);
+    }
+}
+BENCHMARK(BM_MonthPath)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/dao_support.h"
+#include "database/month_data_reader.h"
 #include "database/statements.h"
 #include "database/tables.h"
 

@@ -64,7 +64,3 @@ private:
     AppDatabase& _db;
     Clock _clock;
 };
-
-// Everything of one month read on the worker's connection, as loadMonthData delivers it; throws
-// when no plan has that id.
-MonthData selectMonthData(SQLite::Database& db, qint64 monthPlanId);

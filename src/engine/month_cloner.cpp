@@ -7,7 +7,7 @@
 
 #include "database/companions.h"
 #include "database/dao_support.h"
-#include "database/month_dao.h"
+#include "database/month_data_reader.h"
 #include "database/statements.h"
 #include "database/tables.h"
 

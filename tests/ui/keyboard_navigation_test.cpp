@@ -36,6 +36,7 @@ TEST_F(KeyboardTest, TabWalksTheTopBarThenTheLedgerThenTheRightColumnInReadingOr
         u"Mar"_s,
         u"Start next month"_s,
         u"Settings"_s,
+        u"Fold balance curve"_s,
         u"Opening balance"_s,
         u"Date, Gift"_s,
         u"Paid, Gift"_s,

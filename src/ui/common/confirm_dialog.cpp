@@ -31,6 +31,7 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& content,
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
+    _layout = layout;
     layout->setContentsMargins(24, 20, 24, 12);
     layout->setSpacing(12);
 
@@ -57,6 +58,10 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& content,
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
     connect(yes, &QPushButton::clicked, this, &QDialog::accept);
     no->setDefault(true);
+}
+
+void ConfirmDialog::addAboveButtons(QWidget* widget) {
+    _layout->insertWidget(_layout->count() - 1, widget);
 }
 
 void ConfirmDialog::paintEvent(QPaintEvent*) {

@@ -14,5 +14,10 @@ public:
                   QRgb confirmColour, QWidget* parent);
 
 protected:
+    // Adds a widget under the content, above the buttons.
+    void addAboveButtons(QWidget* widget);
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    class QVBoxLayout* _layout = nullptr;
 };

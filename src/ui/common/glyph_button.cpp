@@ -21,6 +21,11 @@ GlyphButton::GlyphButton(const QString& glyph, double pointSize, std::function<v
     explainByName();
 }
 
+void GlyphButton::setGlyph(const QString& glyph) {
+    _glyph = glyph;
+    update();
+}
+
 QColor GlyphButton::currentColor() const {
     return QColor::fromRgba(isHovered() ? theme::textPrimary : theme::textLabel);
 }

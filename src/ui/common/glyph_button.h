@@ -11,6 +11,7 @@ public:
     GlyphButton(const QString& glyph, double pointSize, std::function<void()> onTap,
                 QWidget* parent = nullptr);
 
+    void setGlyph(const QString& glyph);
     QColor currentColor() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

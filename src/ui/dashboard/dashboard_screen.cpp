@@ -8,6 +8,7 @@
 
 #include "database/schema.h"
 #include "engine/month_totals.h"
+#include "ui/balance_curve/balance_curve_band.h"
 #include "ui/common/card_frame.h"
 #include "ui/common/focus_home.h"
 #include "ui/common/focus_in_view.h"
@@ -16,6 +17,7 @@
 #include "ui/common/tab_order.h"
 #include "ui/common/when_done.h"
 #include "ui/dashboard/month_choice.h"
+#include "ui/ledger/ledger_day_rows.h"
 #include "ui/ledger/ledger_table.h"
 #include "ui/right_column/bills/bills_panel.h"
 #include "ui/right_column/spending/luxury_card.h"
@@ -117,11 +119,16 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
     _topBar = new TopBar(
         _monthDao, clock,
         {.onSwitchMonth = [this](qint64 id) { switchMonth(id); },
-         .onCloneMonth = [this](const MonthListEntry& source) { cloneToNextMonth(source); },
+         .onCloneMonth = [this](const MonthListEntry& source,
+                                const CloneOptions& options) { cloneToNextMonth(source, options); },
+         .loadCarryOver = [this](qint64 sourceId) { return loadCarryOver(_db, sourceId); },
          .onDeleteMonth = [this](qint64 id) { deleteMonth(id); },
          .onOpenSettings = [this] { _openSettings(); },
-         .onDataChanged = refreshAction});
+         .onDataChanged = refreshAction},
+        _prefs);
     content->addWidget(_topBar);
+    _curve = new BalanceCurveBand(_prefs);
+    content->addWidget(_curve);
 
     // The ledger keeps to the top left of its side, the cards scroll on the other: 6 to 4.
     auto* row = new QHBoxLayout;
@@ -134,6 +141,11 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
     ledgerColumn->addWidget(ledgerCard, 0, Qt::AlignTop);
     ledgerColumn->addStretch(1);
     row->addLayout(ledgerColumn, 6);
+    connect(_curve, &BalanceCurveBand::dayClicked, this, [this](int day) {
+        if (_computed) {
+            focusFirstRowOnDay(*_ledger, _computed->data, day);
+        }
+    });
 
     _billsPanel = new BillsPanel(_monthDao, refreshAction);
     _luxuryCard = new LuxuryCard(_monthDao, refreshAction);
@@ -166,8 +178,8 @@ void DashboardScreen::switchMonth(qint64 monthPlanId) {
     _choice->switchTo(monthPlanId);
 }
 
-void DashboardScreen::cloneToNextMonth(const MonthListEntry& source) {
-    _choice->cloneAfter(source);
+void DashboardScreen::cloneToNextMonth(const MonthListEntry& source, const CloneOptions& options) {
+    _choice->cloneAfter(source, options);
 }
 
 void DashboardScreen::deleteMonth(qint64 monthPlanId) {
@@ -323,7 +335,9 @@ void DashboardScreen::_render() {
                         .bufferCents = data.plan.bufferAmountCents,
                         .plan = data.plan,
                         .months = _months,
-                        .bills = data.bills});
+                        .bills = data.bills,
+                        .path = computed.path});
+    _curve->setInputs(computed.path, data.plan.month, data.plan.bufferAmountCents);
     _ledger->setInputs(computed);
     _billsPanel->setInputs(data.bills, data.plan.id, computed.solverResult);
     _luxuryCard->setInputs(computed.balance.remainingCents, data.plan.eatingOutBudgetCents,

@@ -11,8 +11,10 @@
 #include "database/month_dao.h"
 #include "database/settings_dao.h"
 #include "engine/month_assembler.h"
+#include "engine/month_cloner.h"
 #include "ui/window/history_screen.h"
 
+class BalanceCurveBand;
 class OpenFailurePage;
 class QStackedWidget;
 class TopBar;
@@ -24,8 +26,8 @@ class MonthChoice;
 
 // The application's one screen. It shows the month its month choice picks, watches the months and
 // the month's payment rules, reloads and recomputes the month on every change, and hands the
-// results to the top bar, the ledger, the bills panel and the cards. It also switches, clones and
-// deletes months.
+// results to the top bar, the balance curve, the ledger, the bills panel and the cards. It also
+// switches, clones and deletes months.
 class DashboardScreen : public QWidget {
     Q_OBJECT
 
@@ -45,7 +47,7 @@ public:
 
     // The month operations of the top bar, decided by the month choice.
     void switchMonth(qint64 monthPlanId);
-    void cloneToNextMonth(const MonthListEntry& source);
+    void cloneToNextMonth(const MonthListEntry& source, const CloneOptions& options = {});
     void deleteMonth(qint64 monthPlanId);
 
     // What the window's undo history needs to show the month an undo or redo touched.
@@ -104,6 +106,7 @@ private:
     QWidget* _contentPage = nullptr;
     OpenFailurePage* _failurePage = nullptr;
     TopBar* _topBar = nullptr;
+    BalanceCurveBand* _curve = nullptr;
     LedgerTable* _ledger = nullptr;
     BillsPanel* _billsPanel = nullptr;
     LuxuryCard* _luxuryCard = nullptr;

@@ -69,13 +69,13 @@ void MonthChoice::switchTo(qint64 monthPlanId) {
     _remember(monthPlanId);
 }
 
-void MonthChoice::cloneAfter(const MonthListEntry& source) {
+void MonthChoice::cloneAfter(const MonthListEntry& source, const CloneOptions& options) {
     const quint64 choice = ++_choiceCount;
     const CalendarMonth next = monthAfter(source);
     // A failed step leaves the month on screen, which still exists, and reloads it.
     const auto stay = [this] { _screen.refresh(); };
-    const auto cloneUnlessItExists = [this, source, next, choice,
-                                      stay](const std::optional<MonthPlan>& existing) {
+    const auto cloneUnlessItExists = [this, source, next, choice, stay,
+                                      options](const std::optional<MonthPlan>& existing) {
         if (existing) {
             if (choice == _choiceCount) {
                 _screen.show(existing->id, std::nullopt);
@@ -83,7 +83,7 @@ void MonthChoice::cloneAfter(const MonthListEntry& source) {
             return;
         }
         whenDone(
-            cloneMonth(_db, source.id, next.month, next.year), this,
+            cloneMonth(_db, source.id, next.month, next.year, options), this,
             [this, choice](qint64 newId) {
                 if (choice == _choiceCount) {
                     _screen.show(newId, std::nullopt);

@@ -10,6 +10,7 @@
 #include "database/app_database.h"
 #include "database/month_dao.h"
 #include "database/month_list_entry.h"
+#include "engine/month_cloner.h"
 
 // The dashboard's choice of the month to show, at start and by the month operations of the
 // top bar. It decides which month; the screen it serves shows it. An operation that finishes
@@ -35,7 +36,7 @@ public:
     void start();
     void switchTo(qint64 monthPlanId);
     // Starts the month after `source`, or only switches to it when it exists.
-    void cloneAfter(const MonthListEntry& source);
+    void cloneAfter(const MonthListEntry& source, const CloneOptions& options = {});
     // Deletes a month and falls back to the month before it in `months`.
     void remove(qint64 monthPlanId, const QList<MonthListEntry>& months);
     // The month on screen went away without a delete from here (an undo): falls back as a

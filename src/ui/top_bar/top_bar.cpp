@@ -13,9 +13,11 @@
 #include "ui/common/glyph_button.h"
 #include "ui/common/labels.h"
 #include "ui/common/month_names.h"
+#include "ui/common/month_path_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/top_bar/buffer_chip.h"
+#include "ui/top_bar/clone_dialog.h"
 #include "ui/top_bar/month_navigation.h"
 #include "ui/top_bar/month_square.h"
 #include "ui/top_bar/outstanding_block.h"
@@ -35,11 +37,13 @@ MonthListEntry TopBar::_shownEntry() const {
     return {_inputs.plan.id, _inputs.plan.year, _inputs.plan.month};
 }
 
-TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* parent)
+TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QSettings& prefs,
+               QWidget* parent)
     : QWidget(parent),
       _monthDao(std::move(monthDao)),
       _clock(std::move(clock)),
-      _actions(std::move(actions)) {
+      _actions(std::move(actions)),
+      _prefs(prefs) {
     setObjectName(u"topBar"_s);
 
     auto* layout = new QHBoxLayout(this);
@@ -55,7 +59,14 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* p
     balanceColumn->addWidget(_netBalance);
     _bufferChip = new BufferChip(
         [this](qint64 monthPlanId, qint64 cents) { _saveBuffer(monthPlanId, cents); }, this);
-    balanceColumn->addWidget(_bufferChip, 0, Qt::AlignLeft);
+    auto* chipRow = new QHBoxLayout;
+    chipRow->setSpacing(10);
+    chipRow->addWidget(_bufferChip, 0, Qt::AlignLeft);
+    _lowestPoint = makeLabel({}, theme::textLabel, 10, this);
+    _lowestPoint->setObjectName(u"lowestPoint"_s);
+    chipRow->addWidget(_lowestPoint, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    chipRow->addStretch(1);
+    balanceColumn->addLayout(chipRow);
     layout->addLayout(balanceColumn);
 
     // The gap before the block shows and hides with it.
@@ -142,6 +153,7 @@ void TopBar::setInputs(const TopBarInputs& inputs) {
 
     _bufferChip->setVisible(inputs.bufferCents > 0);
     _bufferChip->setAmounts(inputs.plan.id, inputs.bufferCents, inputs.netBalanceCents);
+    _showLowestPoint();
 
     const auto totals = outstandingTotals(inputs.bills);
     _outstandingSlot->setVisible(!outstandingBills(inputs.bills).isEmpty());
@@ -151,6 +163,17 @@ void TopBar::setInputs(const TopBarInputs& inputs) {
     _yearLabel->setText(QString::number(inputs.plan.year));
     _showYearArrows();
     _buildMonthGrid();
+}
+
+void TopBar::_showLowestPoint() {
+    const engine::MonthPath& path = _inputs.path;
+    QString text = lowestPointText(path, _inputs.plan.month);
+    if (const QString under = daysUnderBufferText(path); !under.isEmpty()) {
+        text += u" \u00B7 "_s + under;
+    }
+    _lowestPoint->setText(text);
+    _lowestPoint->setVisible(!text.isEmpty());
+    setTextColour(_lowestPoint, pathColour(path, _inputs.bufferCents));
 }
 
 void TopBar::_showYearArrows() {
@@ -220,13 +243,24 @@ void TopBar::_confirmClone() {
     // cloned from that last month.
     const QList<MonthListEntry> months = monthsOfYear(_inputs.months, _inputs.plan.year);
     const MonthListEntry source = months.isEmpty() ? _shownEntry() : months.last();
-    auto* dialog = new ConfirmDialog(
-        u"Ready to start planning %1?"_s.arg(fullMonthName(monthAfter(source).month)), {}, u"Yes"_s,
-        theme::accentGreen, window());
+    if (!_actions.loadCarryOver) {
+        _openCloneDialog(source, {});
+        return;
+    }
+    // Without the figures the question is still asked, with nothing to carry over.
+    whenDone(
+        _actions.loadCarryOver(source.id), this,
+        [this, source](const engine::CarryOver& carried) { _openCloneDialog(source, carried); },
+        [this, source] { _openCloneDialog(source, {}); });
+}
+
+void TopBar::_openCloneDialog(const MonthListEntry& source, const engine::CarryOver& carried) {
+    auto* dialog =
+        new CloneDialog(fullMonthName(monthAfter(source).month), carried, _prefs, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, source] {
+    connect(dialog, &QDialog::accepted, this, [this, source, dialog] {
         if (_actions.onCloneMonth) {
-            _actions.onCloneMonth(source);
+            _actions.onCloneMonth(source, dialog->options());
         }
     });
     dialog->open();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSettings>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -11,6 +12,9 @@
 #include "database/month_dao.h"
 #include "database/month_list_entry.h"
 #include "database/records.h"
+#include "engine/carry_over.h"
+#include "engine/month_cloner.h"
+#include "engine/month_path.h"
 
 class QGridLayout;
 class QLabel;
@@ -27,6 +31,7 @@ struct TopBarInputs {
     MonthPlan plan;
     QList<MonthListEntry> months;
     QList<BillDefinition> bills;
+    engine::MonthPath path;
 
     bool operator==(const TopBarInputs&) const = default;
 };
@@ -35,20 +40,24 @@ struct TopBarInputs {
 struct TopBarActions {
     std::function<void(qint64 monthPlanId)> onSwitchMonth;
     // Start the month after `source`, the last month of the shown year.
-    std::function<void(const MonthListEntry& source)> onCloneMonth;
+    std::function<void(const MonthListEntry& source, const CloneOptions& options)> onCloneMonth;
+    // What the month may hand over to the one after it, for the confirmation.
+    std::function<QFuture<engine::CarryOver>(qint64 sourceMonthPlanId)> loadCarryOver;
     std::function<void(qint64 monthPlanId)> onDeleteMonth;
     std::function<void()> onOpenSettings;
     std::function<void()> onDataChanged;
 };
 
-// The strip across the top of the dashboard: net balance, buffer status, outstanding totals,
+// The strip across the top of the dashboard: net balance, buffer status, the month's lowest
+// point, outstanding totals,
 // the month title with arrows to the nearest month of an earlier or later year, the month grid
 // and the settings button.
 class TopBar : public QWidget {
     Q_OBJECT
 
 public:
-    TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QWidget* parent = nullptr);
+    TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QSettings& prefs,
+           QWidget* parent = nullptr);
 
     void setInputs(const TopBarInputs& inputs);
 
@@ -66,9 +75,11 @@ private:
     // The shown month as an entry of the month list.
     MonthListEntry _shownEntry() const;
     void _buildMonthGrid();
+    void _showLowestPoint();
     void _showYearArrows();
     bool _isFutureMonth(const MonthListEntry& month) const;
     void _confirmClone();
+    void _openCloneDialog(const MonthListEntry& source, const engine::CarryOver& carried);
     void _confirmDelete(const MonthListEntry& month);
     void _showOutstandingOverlay();
     void _saveBuffer(qint64 monthPlanId, qint64 cents);
@@ -76,10 +87,12 @@ private:
     MonthDao _monthDao;
     Clock _clock;
     TopBarActions _actions;
+    QSettings& _prefs;
     TopBarInputs _inputs;
 
     QLabel* _netBalance = nullptr;
     BufferChip* _bufferChip = nullptr;
+    QLabel* _lowestPoint = nullptr;
     QWidget* _outstandingSlot = nullptr;
     OutstandingBlock* _outstanding = nullptr;
     QLabel* _monthTitle = nullptr;
