@@ -34,9 +34,10 @@ const MonthShape shapes[] = {
     {"under the buffer", 50000, 30000,
      u"Lowest: $200.00 on Mar 10 \u00B7 3 days under the buffer"_s, theme::warnAmber,
      u"Balance curve: lowest $200.00 on Mar 10; under the buffer Mar 10 to Mar 12"_s},
-    {"under zero", 10000, 30000, u"Lowest: -$200.00 on Mar 10 \u00B7 3 days under the buffer"_s,
+    // Under the buffer from the start, under zero from the 10th.
+    {"under zero", 10000, 30000, u"Lowest: -$200.00 on Mar 10 \u00B7 12 days under the buffer"_s,
      theme::alertRed,
-     u"Balance curve: lowest -$200.00 on Mar 10; under the buffer Mar 10 to Mar 12"_s},
+     u"Balance curve: lowest -$200.00 on Mar 10; under the buffer Mar 1 to Mar 12"_s},
 };
 
 class MonthPathViewTest : public SeededMonthFixture {
