@@ -6,6 +6,7 @@ a screen reader speaks for it; a charge is then set through the EditableText int
 new amount must reach the budget file and the new balance the bus.
 """
 import argparse
+import datetime
 import sqlite3
 import sys
 import time
@@ -14,6 +15,8 @@ import pyatspi
 from gi.repository import GLib
 
 APP_NAME = "tally-nest"
+THIS_MONTH = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov",
+              "Dec"][datetime.date.today().month - 1]
 
 # What the seeded month shows, as (accessible name, heard text).
 SHOWN = [
@@ -45,6 +48,8 @@ SHOWN = [
     ("Kind, Gifts", "recurring"),
     ("Amount, Gifts", "$50.00"),
     ("Misc total", "$80.00"),
+    # The seeded month is this calendar month; its last charge falls on the 20th.
+    ("Lowest point", f"Lowest: $1,755.00 on {THIS_MONTH} 20"),
 ]
 
 # What the settings dialog shows.
@@ -180,6 +185,10 @@ def main():
 
     failures = []
     check_table(app, SHOWN, failures)
+    # The balance curve is one element, named by what it shows.
+    curve = f"Balance curve: lowest $1,755.00 on {THIS_MONTH} 20"
+    if node_named(app, curve) is None:
+        failures.append(f"no showing element named {curve!r}")
     nodes = showing_by_name(app)
     for name, words in DESCRIBED:
         node = nodes.get(name)

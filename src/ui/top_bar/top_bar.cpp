@@ -62,8 +62,9 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QSettings&
     auto* chipRow = new QHBoxLayout;
     chipRow->setSpacing(10);
     chipRow->addWidget(_bufferChip, 0, Qt::AlignLeft);
-    _lowestPoint = makeLabel({}, theme::textLabel, 10, this);
+    _lowestPoint = styleLabel(new FigureLabel(this), theme::textLabel, 10);
     _lowestPoint->setObjectName(u"lowestPoint"_s);
+    _lowestPoint->setAccessibleName(u"Lowest point"_s);
     chipRow->addWidget(_lowestPoint, 0, Qt::AlignLeft | Qt::AlignVCenter);
     chipRow->addStretch(1);
     balanceColumn->addLayout(chipRow);
@@ -171,7 +172,7 @@ void TopBar::_showLowestPoint() {
     if (const QString under = daysUnderBufferText(path); !under.isEmpty()) {
         text += u" \u00B7 "_s + under;
     }
-    _lowestPoint->setText(text);
+    setFigure(_lowestPoint, text);
     _lowestPoint->setVisible(!text.isEmpty());
     setTextColour(_lowestPoint, pathColour(path, _inputs.bufferCents));
 }
