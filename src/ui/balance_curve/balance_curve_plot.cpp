@@ -103,15 +103,15 @@ void BalanceCurvePlot::paintEvent(QPaintEvent*) {
 
 void BalanceCurvePlot::_paintShading(QPainter& painter) const {
     const QRectF area = _plotArea();
-    const auto shade = [&](const QList<int>& days, QRgb colour, double opacity) {
-        for (const int day : days) {
-            painter.fillRect(QRectF(QPointF(_dayLeft(day), area.top()),
-                                    QPointF(_dayLeft(day + 1), area.bottom())),
-                             theme::withOpacity(colour, opacity));
-        }
-    };
-    shade(_path.daysUnderBuffer, theme::warnAmber, 0.14);
-    shade(_path.daysUnderZero, theme::alertRed, 0.22);
+    // A day under zero is under the buffer too; it takes the red alone, so that the two shades
+    // never mix into a third.
+    for (const int day : _path.daysUnderBuffer) {
+        const bool underZero = _path.daysUnderZero.contains(day);
+        painter.fillRect(
+            QRectF(QPointF(_dayLeft(day), area.top()), QPointF(_dayLeft(day + 1), area.bottom())),
+            underZero ? theme::withOpacity(theme::alertRed, 0.28)
+                      : theme::withOpacity(theme::warnAmber, 0.22));
+    }
 }
 
 void BalanceCurvePlot::_paintGuides(QPainter& painter) const {
