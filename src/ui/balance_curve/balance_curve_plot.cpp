@@ -150,8 +150,9 @@ void BalanceCurvePlot::_paintLowest(QPainter& painter) const {
     painter.setPen(QPen(QColor::fromRgba(theme::surfaceNavy), 1.5));
     painter.setBrush(colour);
     painter.drawEllipse(at, 3.5, 3.5);
-    // A hovered lowest day says the same in its own callout.
-    if (_hoveredDay != _path.lowestDay) {
+    // While a day is hovered its callout is the only one, so that two never overlap; the line in
+    // the top bar still names the lowest point.
+    if (!_hoveredDay) {
         _paintCallout(painter, at, lowestPointText(_path, _month), colour);
     }
 }
