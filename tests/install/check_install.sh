@@ -48,6 +48,8 @@ done
 # The dependencies are computed from the program's libraries, so Qt's widgets must be among them.
 depends=$(dpkg-deb -f "${debs[0]}" Depends)
 grep -q "libqt6widgets6" <<<"$depends" || fail "the package's Depends lacks Qt Widgets: $depends"
+# The amount font the cells are sized for comes with the package.
+grep -q "fonts-dejavu-core" <<<"$depends" || fail "the package's Depends lacks the amount font: $depends"
 
 dpkg -x "${debs[0]}" "$scratch/root"
 bash "$(dirname "$0")/check_installed_program.sh" "$scratch/root/usr/bin/tally-nest" "$version" ||
