@@ -71,12 +71,13 @@ protected:
         clickOn(cross, 10);
         ASSERT_TRUE(spinUntil([&] { return rows().size() == 2 && rows().at(0) == second; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // The next row's cross is where the first one was.
+        // The next row has slid up into the first one's place. Its cross may sit a scroll bar's
+        // width aside, when the ledger's scroll bar came or went as the ledger changed height.
         RemoveButton* nextCross = crossOf(second);
         moveTo(second, 0);
         moveTo(nextCross, 0);
         ASSERT_TRUE(spinUntil([&] { return nextCross->isVisible(); }));
-        ASSERT_EQ(nextCross->mapToGlobal(nextCross->rect().center()), spot);
+        ASSERT_EQ(nextCross->mapToGlobal(nextCross->rect().center()).y(), spot.y());
         clickOn(nextCross, after);
         QTest::qWait(200);
         EXPECT_EQ(rows().size(), expectedLeft);
