@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTimeZone>
 #include <limits>
 
 namespace engine {
@@ -15,6 +16,26 @@ QDate _firstDay(const MonthPlan& plan) {
         return {};
     }
     return QDate(static_cast<int>(plan.year), static_cast<int>(plan.month), 1);
+}
+
+// The first moment of each day of the month and of the day after it, in milliseconds since the
+// epoch (where the clocks jump at midnight, the first moment after the jump). Asking for the
+// instant of a local date looks at the system's zone file each time; in a month whose clocks
+// do not change, the days are 24 hours apart and one conversion serves them all.
+QList<qint64> _dayStarts(const QDate& first, int days) {
+    const QDateTime start = first.startOfDay();
+    const QDateTime end = first.addDays(days).startOfDay();
+    QList<qint64> starts;
+    starts.reserve(days + 1);
+    constexpr qint64 msecsPerDay = 24 * 60 * 60 * 1000;
+    const qint64 startMsecs = start.toMSecsSinceEpoch();
+    const bool clocksChange = end.toMSecsSinceEpoch() - startMsecs != days * msecsPerDay ||
+                              !QTimeZone::systemTimeZone().transitions(start, end).isEmpty();
+    for (int day = 0; day <= days; ++day) {
+        starts.append(clocksChange ? first.addDays(day).startOfDay().toMSecsSinceEpoch()
+                                   : startMsecs + day * msecsPerDay);
+    }
+    return starts;
 }
 
 void _markDays(MonthPath& path, qint64 bufferCents) {
@@ -55,13 +76,12 @@ MonthPath computeMonthPath(const MonthPlan& plan, const QList<BalanceEntry>& lin
         return path;
     }
     const int days = first.daysInMonth();
+    const QList<qint64> dayStarts = _dayStarts(first, days);
     path.dayEndCents.reserve(days);
     path.firstLineOfDay.reserve(days);
     for (int day = 1; day <= days; ++day) {
-        // The day ends where the next one starts (its first moment, where its midnight is
-        // skipped); the last day takes every line after it too.
-        const qint64 nextStart = day == days ? std::numeric_limits<qint64>::max()
-                                             : first.addDays(day).startOfDay().toMSecsSinceEpoch();
+        // The day ends where the next one starts; the last day takes every line after it too.
+        const qint64 nextStart = day == days ? std::numeric_limits<qint64>::max() : dayStarts[day];
         path.firstLineOfDay.append(-1);
         while (next < lines.size() &&
                (day == days || instants.value(next).value_or(0) < nextStart)) {
