@@ -18,12 +18,17 @@ using NewRowNumbersTest = LedgerTest;
 
 // Points at the control's strip or card until it shows, then clicks it.
 void clickAdd(AddRowButton* add) {
-    scrollIntoView(add->parentWidget());
-    // The pointer rests on the strip or card until it offers the control.
+    // The pointer rests on the strip or card until it offers the control. The rows the last add
+    // made may still be arriving and move the strip, so it is brought back into view each time,
+    // and the pointer moves by a pixel each time: a move to where it already is reaches nobody.
+    int step = 0;
     ASSERT_TRUE(spinUntil([&] {
-        QTest::mouseMove(add->parentWidget(), QPoint(30, 4));
+        scrollIntoView(add->parentWidget());
+        QTest::mouseMove(add->parentWidget(), QPoint(30 + step++ % 2, 4));
         return add->isVisible() && add->height() > 0;
     }));
+    // Opened to its full height, the strip may reach below the view.
+    scrollIntoView(add);
     QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(30, add->height() / 2));
 }
 
