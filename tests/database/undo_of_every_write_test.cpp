@@ -46,6 +46,11 @@ struct WriteCase {
     std::function<QFuture<void>(Daos&)> write;
 };
 
+// Test names and failures say which case it is.
+void PrintTo(const WriteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 template <typename T>
 QFuture<void> done(QFuture<T> future) {
     return future.then([](T) {});
@@ -239,15 +244,7 @@ TEST_P(UndoOfEveryWrite, UndoGivesBackTheFileBeforeAndRedoTheFileAfter) {
     EXPECT_TRUE(_recorded.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWrite, UndoOfEveryWrite, ::testing::ValuesIn(writeCases),
-                         [](const auto& info) {
-                             QString name = QString::fromUtf8(info.param.name);
-                             name.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"_"_s);
-                             while (name.endsWith(u'_')) {
-                                 name.chop(1);
-                             }
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryWrite, UndoOfEveryWrite, ::testing::ValuesIn(writeCases));
 
 TEST_F(UndoOfEveryWrite, UndoRefusedWhenTheRowsMovedOnLeavesTheFileAsItWas) {
     MonthDao months(_db);

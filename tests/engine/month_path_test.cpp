@@ -61,6 +61,11 @@ struct PathCase {
     QList<std::pair<int, qint64>> dayEnds;
 };
 
+// Test names and failures say which case it is.
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const PathCase pathCases[] = {
     {"an empty month",
      [] { return month(2025, 4, 0, 30000); },
@@ -150,10 +155,7 @@ TEST_P(MonthPathTest, LowestPointAndDaysUnderTheBufferAndZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Months, MonthPathTest, testing::ValuesIn(pathCases),
-                         [](const testing::TestParamInfo<PathCase>& info) {
-                             return std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Months, MonthPathTest, testing::ValuesIn(pathCases));
 
 TEST(MonthPath, ADayWithoutMidnightHoldsItsOwnLines) {
     // In Santiago the clocks jump from 00:00 to 01:00 on 7 September 2025: the day starts at

@@ -68,6 +68,11 @@ struct OptionsCase {
     bool debts;
 };
 
+// Test names and failures say which case it is.
+void PrintTo(const OptionsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CloneOptionsCaseTest : public CloneOptionsTest,
                              public testing::WithParamInterface<OptionsCase> {};
 
@@ -136,10 +141,7 @@ TEST_P(CloneOptionsCaseTest, WritesWhatIsCheckedAndNothingElse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, CloneOptionsCaseTest, testing::ValuesIn(optionCases),
-                         [](const testing::TestParamInfo<OptionsCase>& info) {
-                             return std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Boxes, CloneOptionsCaseTest, testing::ValuesIn(optionCases));
 
 TEST_F(CloneOptionsTest, BoxesAreRememberedAndThoseWithoutAFigureAreHidden) {
     start();
