@@ -7,6 +7,7 @@
 #include "ui/balance_curve/balance_curve_band.h"
 #include "ui/balance_curve/balance_curve_plot.h"
 #include "ui/common/glyph_button.h"
+#include "ui/common/inline_edit_cell.h"
 #include "ui/common/theme.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
@@ -150,6 +151,43 @@ TEST_F(MonthPathViewTest, HoverPicksTheDayUnderThePointer) {
     for (const int day : {1, 10, 31}) {
         QTest::mouseMove(curve(), curve()->pointOfDay(day));
         EXPECT_TRUE(spinUntil([&] { return curve()->hoveredDay() == day; })) << day;
+    }
+}
+
+// Neither the buffer chip nor the line beside it is ever cut: where the bar is too narrow for both
+// side by side (the smallest window), the line goes under the chip.
+TEST_F(MonthPathViewTest, TheChipAndTheLineShowWholeSideBySideOrOneUnderTheOther) {
+    MonthPlansCompanion plan;
+    plan.openingBalanceCents = 50000;
+    plan.bufferAmountCents = 30000;
+    await(months.updateMonthPlan(planId, plan));
+    // A debt, so that the outstanding total takes its room in the bar.
+    addBill(u"Tuition"_s, 14, 1045000, {.outstandingBalanceCents = std::optional<qint64>(2800000)});
+    addPaycheck(1, march(15), 1250000);
+    start();
+    ASSERT_EQ(lowestPoint()->text(),
+              u"Lowest: -$9,950.00 on Mar 14 \u00B7 1 day under the buffer"_s);
+
+    QWidget* chip = find<QWidget>(u"bufferChip"_s);
+    auto* status = find<QLabel>(u"bufferStatus"_s);
+    auto* amount = find<InlineEditCell>(u"bufferAmount"_s);
+    const auto placed = [&](const QWidget* widget) {
+        return QRect(widget->mapTo(screen.get(), QPoint()), widget->size());
+    };
+    const auto whole = [](const QLabel* label) {
+        return label->fontMetrics().horizontalAdvance(label->text()) <=
+               label->contentsRect().width();
+    };
+    for (const auto& [width, beside] : {std::pair{1280, true}, std::pair{900, false}}) {
+        SCOPED_TRACE(width);
+        screen->resize(width, 600);
+        ASSERT_TRUE(spinUntil(
+            [&] { return (placed(lowestPoint()).top() < placed(chip).bottom()) == beside; }));
+        EXPECT_TRUE(whole(lowestPoint())) << lowestPoint()->width();
+        EXPECT_TRUE(whole(status)) << status->width();
+        EXPECT_EQ(amount->shownText(), amount->displayText());
+        EXPECT_LT(placed(lowestPoint()).right(),
+                  placed(find<QWidget>(u"outstandingBlock"_s)).left());
     }
 }
 

@@ -28,6 +28,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int chipRowSpacing = 10;
+
 constexpr int monthsPerGridRow = 4;
 constexpr int gapBeforeOutstanding = 40;
 
@@ -59,16 +61,24 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QSettings&
     balanceColumn->addWidget(_netBalance);
     _bufferChip = new BufferChip(
         [this](qint64 monthPlanId, qint64 cents) { _saveBuffer(monthPlanId, cents); }, this);
-    auto* chipRow = new QHBoxLayout;
-    chipRow->setSpacing(10);
-    chipRow->addWidget(_bufferChip, 0, Qt::AlignLeft);
+    _chipRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    _chipRow->setSpacing(chipRowSpacing);
+    // Neither the chip nor the line beside it is ever cut: in a narrow window the line goes under
+    // the chip (see _placeLowestPoint).
+    _bufferChip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    _chipRow->addWidget(_bufferChip, 0, Qt::AlignLeft);
     _lowestPoint = styleLabel(new FigureLabel(this), theme::textLabel, 10);
     _lowestPoint->setObjectName(u"lowestPoint"_s);
     _lowestPoint->setAccessibleName(u"Lowest point"_s);
-    chipRow->addWidget(_lowestPoint, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    chipRow->addStretch(1);
-    balanceColumn->addLayout(chipRow);
+    // Its width does not count in the bar's minimum, so the window can still narrow: it is given
+    // its whole width either way, as _placeLowestPoint moves it under the chip before the bar
+    // would squeeze it.
+    _lowestPoint->setMinimumWidth(1);
+    _chipRow->addWidget(_lowestPoint, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    _chipRow->addStretch(1);
+    balanceColumn->addLayout(_chipRow);
     layout->addLayout(balanceColumn);
+    _balanceColumn = balanceColumn;
 
     // The gap before the block shows and hides with it.
     _outstandingSlot = new QWidget(this);
@@ -164,6 +174,7 @@ void TopBar::setInputs(const TopBarInputs& inputs) {
     _yearLabel->setText(QString::number(inputs.plan.year));
     _showYearArrows();
     _buildMonthGrid();
+    _placeLowestPoint();
 }
 
 void TopBar::_showLowestPoint() {
@@ -175,6 +186,32 @@ void TopBar::_showLowestPoint() {
     setFigure(_lowestPoint, text);
     _lowestPoint->setVisible(!text.isEmpty());
     setTextColour(_lowestPoint, pathColour(path, _inputs.bufferCents));
+}
+
+void TopBar::_placeLowestPoint() {
+    // Not yet placed by the window's layout, the bar's width says nothing; its first resize will
+    // place the line.
+    if (!testAttribute(Qt::WA_Resized)) {
+        return;
+    }
+    // The room the balance column has once everything else has what it asks for; the stretches
+    // ask for nothing. It does not depend on where the line stands, so the choice cannot flip
+    // back and forth.
+    const int room = width() - (layout()->sizeHint().width() - _balanceColumn->sizeHint().width());
+    int besideWidth = _lowestPoint->sizeHint().width();
+    if (_bufferChip->isVisibleTo(this)) {
+        besideWidth += _bufferChip->sizeHint().width() + chipRowSpacing;
+    }
+    const bool beside = _lowestPoint->isHidden() || besideWidth <= room;
+    const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (_chipRow->direction() != direction) {
+        _chipRow->setDirection(direction);
+    }
+}
+
+void TopBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _placeLowestPoint();
 }
 
 void TopBar::_showYearArrows() {

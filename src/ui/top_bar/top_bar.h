@@ -16,6 +16,7 @@
 #include "engine/month_cloner.h"
 #include "engine/month_path.h"
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class InlineEditCell;
@@ -70,12 +71,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The shown month as an entry of the month list.
     MonthListEntry _shownEntry() const;
     void _buildMonthGrid();
     void _showLowestPoint();
+    // Beside the buffer chip where the bar has room for both, under it where it has not.
+    void _placeLowestPoint();
     void _showYearArrows();
     bool _isFutureMonth(const MonthListEntry& month) const;
     void _confirmClone();
@@ -93,6 +97,8 @@ private:
     QLabel* _netBalance = nullptr;
     BufferChip* _bufferChip = nullptr;
     QLabel* _lowestPoint = nullptr;
+    QBoxLayout* _balanceColumn = nullptr;
+    QBoxLayout* _chipRow = nullptr;
     QWidget* _outstandingSlot = nullptr;
     OutstandingBlock* _outstanding = nullptr;
     QLabel* _monthTitle = nullptr;
