@@ -181,9 +181,11 @@ TEST_F(MonthPathViewTest, TheChipAndTheLineShowWholeSideBySideOrOneUnderTheOther
     for (const auto& [width, beside] : {std::pair{1280, true}, std::pair{900, false}}) {
         SCOPED_TRACE(width);
         screen->resize(width, 600);
-        ASSERT_TRUE(spinUntil(
-            [&] { return (placed(lowestPoint()).top() < placed(chip).bottom()) == beside; }));
-        EXPECT_TRUE(whole(lowestPoint())) << lowestPoint()->width();
+        // The line moves in one layout pass and takes its width in the next.
+        ASSERT_TRUE(spinUntil([&] {
+            return (placed(lowestPoint()).top() < placed(chip).bottom()) == beside &&
+                   whole(lowestPoint());
+        })) << lowestPoint()->width();
         EXPECT_TRUE(whole(status)) << status->width();
         EXPECT_EQ(amount->shownText(), amount->displayText());
         EXPECT_LT(placed(lowestPoint()).right(),

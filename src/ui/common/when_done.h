@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFuture>
-#include <QMetaObject>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <exception>
 #include <stdexcept>
@@ -46,20 +46,21 @@ void deliver(QFuture<T>& done, OnValue& onValue, OnFailure& onFailure) {
 }  // namespace when_done_detail
 
 // Runs onValue with the result of a database job, or onFailure with its failure, on the UI
-// thread once the job has finished, and only while `receiver` still exists. Qt 6.4's own
-// continuations with a context object assert when that object is gone before the job ends (a
-// row removed or a screen closed with a write on its way), so the hand-over is done here.
+// thread once the job has finished, and only while `receiver` still exists. A future watcher
+// hands it over, not QFuture::then: Qt 6.4 can run a continuation twice when it is attached just
+// as the worker finishes the job (a crash seen under the sanitizers), and its continuations with
+// a context object assert when that object is gone before the job ends.
 template <typename T, typename OnValue, typename OnFailure = when_done_detail::IgnoreFailure>
 void whenDone(QFuture<T> job, const QObject* receiver, OnValue onValue, OnFailure onFailure = {}) {
+    auto* watcher = new QFutureWatcher<T>(qApp);
     const QPointer<const QObject> guard(receiver);
-    job.then(QtFuture::Launch::Sync, [guard, onValue, onFailure](QFuture<T> done) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [guard, done, onValue, onFailure]() mutable {
-                if (guard) {
-                    when_done_detail::deliver(done, onValue, onFailure);
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, guard, onValue, onFailure]() mutable {
+                         watcher->deleteLater();
+                         if (guard) {
+                             QFuture<T> done = watcher->future();
+                             when_done_detail::deliver(done, onValue, onFailure);
+                         }
+                     });
+    watcher->setFuture(job);
 }
