@@ -52,13 +52,13 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QSettings&
     layout->setContentsMargins(20, 12, 20, 12);
     layout->setSpacing(0);
 
-    auto* balanceColumn = new QVBoxLayout;
-    balanceColumn->setSpacing(2);
-    balanceColumn->addWidget(makeLabel(u"NET BALANCE"_s, theme::textLabel, 9, this));
+    _balanceColumn = new QVBoxLayout;
+    _balanceColumn->setSpacing(2);
+    _balanceColumn->addWidget(makeLabel(u"NET BALANCE"_s, theme::textLabel, 9, this));
     _netBalance = makeAmountLabel(theme::accentGreen, 22, this, QFont::Bold);
     _netBalance->setObjectName(u"netBalance"_s);
     _netBalance->setAccessibleName(u"Net balance"_s);
-    balanceColumn->addWidget(_netBalance);
+    _balanceColumn->addWidget(_netBalance);
     _bufferChip = new BufferChip(
         [this](qint64 monthPlanId, qint64 cents) { _saveBuffer(monthPlanId, cents); }, this);
     _chipRow = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -76,9 +76,8 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QSettings&
     _lowestPoint->setMinimumWidth(1);
     _chipRow->addWidget(_lowestPoint, 0, Qt::AlignLeft | Qt::AlignVCenter);
     _chipRow->addStretch(1);
-    balanceColumn->addLayout(_chipRow);
-    layout->addLayout(balanceColumn);
-    _balanceColumn = balanceColumn;
+    _balanceColumn->addLayout(_chipRow);
+    layout->addLayout(_balanceColumn);
 
     // The gap before the block shows and hides with it.
     _outstandingSlot = new QWidget(this);
