@@ -73,7 +73,7 @@ void checkIntegrityOf(const CompanionOf<Record>& change, bool isInsert) {
             if (isNull && !isOptional<SlotType>) {
                 failures.append(info.field.toString() + u": not nullable"_s);
             }
-        } else if (isInsert && info.requiredOnInsert) {
+        } else if (isInsert && requiredOnInsert<SlotType>(info)) {
             failures.append(info.field.toString() + u": required but missing"_s);
         }
     });

@@ -8,32 +8,15 @@
 #include <string>
 
 #include "database/database_error.h"
+#include "database/table_layouts.h"
 
 using namespace Qt::StringLiterals;
 
 namespace schema {
 namespace {
 
-// Column definitions: quoted name, storage type, NULL or NOT NULL, then default and check.
 QString quoted(const QString& name) {
     return u'"' + name + u'"';
-}
-
-QString idColumn() {
-    return u"\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT"_s;
-}
-
-QString column(const QString& name, const QString& type, bool nullable) {
-    return quoted(name) + u' ' + type + (nullable ? u" NULL"_s : u" NOT NULL"_s);
-}
-
-QString columnWithDefault(const QString& name, const QString& type, const QString& defaultValue) {
-    return column(name, type, false) + u" DEFAULT "_s + defaultValue;
-}
-
-QString boolColumn(const QString& name, int defaultValue) {
-    return columnWithDefault(name, u"INTEGER"_s, QString::number(defaultValue)) + u" CHECK ("_s +
-           quoted(name) + u" IN (0, 1))"_s;
 }
 
 QString createTable(const QString& name, const QStringList& definitions) {
@@ -41,95 +24,76 @@ QString createTable(const QString& name, const QStringList& definitions) {
            u");"_s;
 }
 
-// The bill columns that upgrades add; the create step uses the same definitions.
-QString nameOverrideColumn() {
-    return column(u"name_override"_s, u"TEXT"_s, true);
+// The SQL storage type of a record field: whole numbers, flags and dates are INTEGER.
+template <typename Field>
+QString sqlType() {
+    if constexpr (isOptional<Field>) {
+        return sqlType<typename Field::value_type>();
+    } else if constexpr (std::is_same_v<Field, double>) {
+        return u"REAL"_s;
+    } else if constexpr (std::is_same_v<Field, QString>) {
+        return u"TEXT"_s;
+    } else {
+        return u"INTEGER"_s;
+    }
 }
-QString subtitleOverrideColumn() {
-    return column(u"subtitle_override"_s, u"TEXT"_s, true);
+
+// One column of the current layout: quoted name, type, NULL or NOT NULL, then default and, for
+// a flag, the check that it is 0 or 1. The row id is SQLite's own numbering.
+template <typename Field>
+QString columnDefinition(const ColumnInfo& info) {
+    const QString name = quoted(info.column.toString());
+    if (info.kind == ColumnKind::rowId) {
+        return name + u" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT"_s;
+    }
+    QString definition =
+        name + u' ' + sqlType<Field>() + (isOptional<Field> ? u" NULL"_s : u" NOT NULL"_s);
+    if (!info.defaultValue.isEmpty()) {
+        definition += u" DEFAULT "_s + info.defaultValue.toString();
+    }
+    if constexpr (std::is_same_v<Field, bool>) {
+        definition += u" CHECK ("_s + name + u" IN (0, 1))"_s;
+    }
+    return definition;
 }
-QString dueDayOverrideColumn() {
-    return column(u"due_day_override"_s, u"INTEGER"_s, true);
-}
-QString isOutsideColumn() {
-    return boolColumn(u"is_outside"_s, 0);
-}
-QString balanceTypeColumn() {
-    return column(u"balance_type"_s, u"INTEGER"_s, true);
-}
-QString paymentModeColumn() {
-    return columnWithDefault(u"payment_mode"_s, u"INTEGER"_s, u"0"_s);
+
+template <typename Layout>
+TableDefinition tableDefinition() {
+    QStringList definitions;
+    Layout::forEachColumn([&](const ColumnInfo& info, auto field, auto) {
+        definitions.append(columnDefinition<FieldType<decltype(field)>>(info));
+    });
+    if (!Layout::constraints.isEmpty()) {
+        definitions.append(Layout::constraints.toString());
+    }
+    const QString name = Layout::table.toString();
+    return {name, createTable(name, definitions)};
 }
 
 QList<TableDefinition> buildTables() {
-    const auto integer = u"INTEGER"_s;
-    const auto text = u"TEXT"_s;
-    return {
-        {u"month_plans"_s,
-         createTable(
-             u"month_plans"_s,
-             {idColumn(), column(u"year"_s, integer, false), column(u"month"_s, integer, false),
-              columnWithDefault(u"opening_balance_cents"_s, integer, u"0"_s),
-              columnWithDefault(u"buffer_amount_cents"_s, integer, u"30000"_s),
-              columnWithDefault(u"eating_out_budget_cents"_s, integer, u"0"_s),
-              columnWithDefault(u"created_at"_s, integer,
-                                u"(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))"_s),
-              column(u"cloned_from_id"_s, integer, true), u"UNIQUE (\"year\", \"month\")"_s})},
-        {u"paycheck_definitions"_s,
-         createTable(
-             u"paycheck_definitions"_s,
-             {idColumn(), column(u"month_plan_id"_s, integer, false),
-              column(u"sequence"_s, integer, false), column(u"date"_s, integer, false),
-              column(u"amount_cents"_s, integer, false), column(u"sort_order"_s, integer, false)})},
-        {u"pay_period_items"_s,
-         createTable(u"pay_period_items"_s,
-                     {idColumn(), column(u"paycheck_id"_s, integer, false),
-                      column(u"description"_s, text, false), column(u"comment"_s, text, true),
-                      column(u"amount_cents"_s, integer, false), column(u"date"_s, integer, false),
-                      boolColumn(u"is_paid"_s, 0), column(u"sort_order"_s, integer, false)})},
-        {u"bill_definitions"_s,
-         createTable(u"bill_definitions"_s,
-                     {idColumn(), column(u"month_plan_id"_s, integer, false),
-                      column(u"name"_s, text, false), column(u"subtitle"_s, text, true),
-                      column(u"due_day"_s, integer, false),
-                      column(u"default_amount_cents"_s, integer, false),
-                      column(u"amount_override_cents"_s, integer, true),
-                      columnWithDefault(u"priority"_s, integer, u"0"_s),
-                      boolColumn(u"is_auto_pay"_s, 0), boolColumn(u"is_freeform"_s, 0),
-                      column(u"outstanding_balance_cents"_s, integer, true),
-                      boolColumn(u"is_paid"_s, 0), nameOverrideColumn(), subtitleOverrideColumn(),
-                      dueDayOverrideColumn(), isOutsideColumn(), balanceTypeColumn(),
-                      paymentModeColumn(), column(u"sort_order"_s, integer, false)})},
-        {u"payment_rules"_s,
-         createTable(
-             u"payment_rules"_s,
-             {idColumn(), column(u"month_plan_id"_s, integer, false),
-              column(u"bill_definition_id"_s, integer, false),
-              column(u"math_source"_s, integer, false), column(u"rule_type"_s, integer, false),
-              column(u"minimum_amount_cents"_s, integer, true),
-              column(u"multiplier"_s, u"REAL"_s, true), column(u"addition_cents"_s, integer, true),
-              column(u"sort_order"_s, integer, false)})},
-        {u"payouts"_s,
-         createTable(u"payouts"_s,
-                     {idColumn(), column(u"month_plan_id"_s, integer, false),
-                      column(u"position"_s, integer, false), column(u"description"_s, text, false),
-                      column(u"comment"_s, text, true), column(u"amount_cents"_s, integer, false),
-                      column(u"date"_s, integer, false), boolColumn(u"is_paid"_s, 0),
-                      column(u"sort_order"_s, integer, false)})},
-        {u"misc_items"_s,
-         createTable(u"misc_items"_s,
-                     {idColumn(), column(u"month_plan_id"_s, integer, false),
-                      column(u"description"_s, text, false), column(u"comment"_s, text, true),
-                      column(u"amount_cents"_s, integer, false), column(u"date"_s, integer, true),
-                      boolColumn(u"is_recurring"_s, 0), boolColumn(u"is_enabled"_s, 1),
-                      column(u"sort_order"_s, integer, false)})},
-        {u"app_settings"_s,
-         createTable(u"app_settings"_s,
-                     {columnWithDefault(u"id"_s, integer, u"1"_s),
-                      columnWithDefault(u"default_buffer_cents"_s, integer, u"30000"_s),
-                      columnWithDefault(u"default_paycheck_count"_s, integer, u"1"_s),
-                      u"PRIMARY KEY (\"id\")"_s})},
-    };
+    QList<TableDefinition> definitions;
+    forEachTable([&](auto layout) { definitions.append(tableDefinition<decltype(layout)>()); });
+    return definitions;
+}
+
+// The bill columns that upgrades from older versions add, as those versions declared them.
+QString nameOverrideColumn() {
+    return u"\"name_override\" TEXT NULL"_s;
+}
+QString subtitleOverrideColumn() {
+    return u"\"subtitle_override\" TEXT NULL"_s;
+}
+QString dueDayOverrideColumn() {
+    return u"\"due_day_override\" INTEGER NULL"_s;
+}
+QString isOutsideColumn() {
+    return u"\"is_outside\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_outside\" IN (0, 1))"_s;
+}
+QString balanceTypeColumn() {
+    return u"\"balance_type\" INTEGER NULL"_s;
+}
+QString paymentModeColumn() {
+    return u"\"payment_mode\" INTEGER NOT NULL DEFAULT 0"_s;
 }
 
 struct IndexDefinition {

@@ -12,7 +12,7 @@ namespace SQLite {
 class Statement;
 }
 
-// SQL table names.
+// SQL table names. Column names are declared with the tables' layouts (table_layouts.h).
 namespace tables {
 inline constexpr auto monthPlans = u"month_plans";
 inline constexpr auto paycheckDefinitions = u"paycheck_definitions";
@@ -23,54 +23,6 @@ inline constexpr auto payouts = u"payouts";
 inline constexpr auto miscItems = u"misc_items";
 inline constexpr auto appSettings = u"app_settings";
 }  // namespace tables
-
-// SQL column names, named after the record field they fill. A field name means the same column
-// in every table that has it.
-namespace columns {
-inline constexpr auto id = u"id";
-inline constexpr auto year = u"year";
-inline constexpr auto month = u"month";
-inline constexpr auto openingBalanceCents = u"opening_balance_cents";
-inline constexpr auto bufferAmountCents = u"buffer_amount_cents";
-inline constexpr auto eatingOutBudgetCents = u"eating_out_budget_cents";
-inline constexpr auto createdAt = u"created_at";
-inline constexpr auto clonedFromId = u"cloned_from_id";
-inline constexpr auto monthPlanId = u"month_plan_id";
-inline constexpr auto sequence = u"sequence";
-inline constexpr auto date = u"date";
-inline constexpr auto amountCents = u"amount_cents";
-inline constexpr auto sortOrder = u"sort_order";
-inline constexpr auto paycheckId = u"paycheck_id";
-inline constexpr auto description = u"description";
-inline constexpr auto comment = u"comment";
-inline constexpr auto isPaid = u"is_paid";
-inline constexpr auto name = u"name";
-inline constexpr auto subtitle = u"subtitle";
-inline constexpr auto dueDay = u"due_day";
-inline constexpr auto defaultAmountCents = u"default_amount_cents";
-inline constexpr auto amountOverrideCents = u"amount_override_cents";
-inline constexpr auto priority = u"priority";
-inline constexpr auto isAutoPay = u"is_auto_pay";
-inline constexpr auto isFreeform = u"is_freeform";
-inline constexpr auto outstandingBalanceCents = u"outstanding_balance_cents";
-inline constexpr auto nameOverride = u"name_override";
-inline constexpr auto subtitleOverride = u"subtitle_override";
-inline constexpr auto dueDayOverride = u"due_day_override";
-inline constexpr auto isOutside = u"is_outside";
-inline constexpr auto balanceType = u"balance_type";
-inline constexpr auto paymentMode = u"payment_mode";
-inline constexpr auto billDefinitionId = u"bill_definition_id";
-inline constexpr auto mathSource = u"math_source";
-inline constexpr auto ruleType = u"rule_type";
-inline constexpr auto minimumAmountCents = u"minimum_amount_cents";
-inline constexpr auto multiplier = u"multiplier";
-inline constexpr auto additionCents = u"addition_cents";
-inline constexpr auto position = u"position";
-inline constexpr auto isRecurring = u"is_recurring";
-inline constexpr auto isEnabled = u"is_enabled";
-inline constexpr auto defaultBufferCents = u"default_buffer_cents";
-inline constexpr auto defaultPaycheckCount = u"default_paycheck_count";
-}  // namespace columns
 
 // A result row could not be turned into a record: a NULL in a column that is not nullable.
 // (A column missing from the result is SQLite::Exception from SQLiteCpp.)

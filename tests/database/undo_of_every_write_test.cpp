@@ -9,7 +9,7 @@
 #include "database/recorded_change.h"
 #include "database/settings_dao.h"
 #include "database_test_support.h"
-#include "engine/month_cloner.h"
+#include "engine/month_start.h"
 
 using namespace Qt::StringLiterals;
 
@@ -155,7 +155,9 @@ const WriteCase writeCases[] = {
     {"swapRuleOrder",
      [](Daos& d) { return d.settings.swapRuleOrder(d.ids.firstRule, 0, d.ids.secondRule, 1); }},
     {"cloneMonth (a month start)",
-     [](Daos& d) { return done(cloneMonth(d.db, d.ids.month, 4, 2025)); }},
+     [](Daos& d) {
+         return done(cloneMonth(d.db, d.ids.month, 4, 2025, engine::monthStartWith()));
+     }},
 };
 
 class UndoOfEveryWrite : public ::testing::TestWithParam<WriteCase> {

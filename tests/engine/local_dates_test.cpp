@@ -6,7 +6,7 @@
 #include "database/database_test_support.h"
 #include "database/month_dao.h"
 #include "engine/month_assembler.h"
-#include "engine/month_cloner.h"
+#include "engine/month_start.h"
 #include "engine_test_util.h"
 #include "support/test_support.h"
 
@@ -38,7 +38,7 @@ TEST(LocalDates, ADayWithoutMidnightIsClonedStoredAndOrderedByItsStart) {
     PaycheckDefinitionsCompanion pay;
     pay.amountCents = 100000;
     await(months.updatePaycheck(augustPay, pay));
-    const qint64 september = await(cloneMonth(db, august, 9, 2025));
+    const qint64 september = await(cloneMonth(db, august, 9, 2025, engine::monthStartWith()));
 
     MonthData data = await(months.loadMonthData(september));
     ASSERT_EQ(data.paychecks.size(), 1);

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "dashboard_base_fixture.h"
-#include "engine/month_cloner.h"
+#include "engine/month_start.h"
 #include "ui/common/tap_button.h"
 #include "ui/window/main_window.h"
 #include "ui/window/window_geometry.h"
@@ -399,7 +399,7 @@ TEST_F(UndoWindowTest, ThreeHundredRandomChangesUndoneAndRedoneGiveBackBothFiles
                     write(settingsDao.swapRuleOrder(rules.first(), pick(9), rules.last(), pick(9)));
                 break;
             case 19:
-                write(cloneMonth(*db, plan, 1 + pick(12), 2027 + action));
+                write(cloneMonth(*db, plan, 1 + pick(12), 2027 + action, engine::monthStartWith()));
                 break;
             case 20:
                 if (plans.size() >= 2 && pick(3) == 0)

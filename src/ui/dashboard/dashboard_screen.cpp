@@ -121,7 +121,10 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
         {.onSwitchMonth = [this](qint64 id) { switchMonth(id); },
          .onCloneMonth = [this](const MonthListEntry& source,
                                 const CloneOptions& options) { cloneToNextMonth(source, options); },
-         .loadCarryOver = [this](qint64 sourceId) { return loadCarryOver(_db, sourceId); },
+         .loadCarryOver =
+             [this](qint64 sourceId) {
+                 return loadFromCloneSource(_db, sourceId, &engine::carryOverOf);
+             },
          .onDeleteMonth = [this](qint64 id) { deleteMonth(id); },
          .onOpenSettings = [this] { _openSettings(); },
          .onDataChanged = refreshAction},

@@ -11,7 +11,7 @@
 #include "database/month_dao.h"
 #include "database/settings_dao.h"
 #include "engine/month_assembler.h"
-#include "engine/month_cloner.h"
+#include "engine/month_start.h"
 #include "ui/window/history_screen.h"
 
 class BalanceCurveBand;

@@ -1,7 +1,7 @@
 #include "ui/dashboard/month_choice.h"
 
 #include "database/database_error.h"
-#include "engine/month_cloner.h"
+#include "engine/month_start.h"
 #include "ui/common/when_done.h"
 #include "ui/top_bar/month_navigation.h"
 
@@ -83,7 +83,8 @@ void MonthChoice::cloneAfter(const MonthListEntry& source, const CloneOptions& o
             return;
         }
         whenDone(
-            cloneMonth(_db, source.id, next.month, next.year, options), this,
+            cloneMonth(_db, source.id, next.month, next.year, engine::monthStartWith(options)),
+            this,
             [this, choice](qint64 newId) {
                 if (choice == _choiceCount) {
                     _screen.show(newId, std::nullopt);

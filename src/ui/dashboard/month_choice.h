@@ -10,7 +10,7 @@
 #include "database/app_database.h"
 #include "database/month_dao.h"
 #include "database/month_list_entry.h"
-#include "engine/month_cloner.h"
+#include "engine/month_start.h"
 
 // The dashboard's choice of the month to show, at start and by the month operations of the
 // top bar. It decides which month; the screen it serves shows it. An operation that finishes

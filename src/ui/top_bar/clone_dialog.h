@@ -3,7 +3,7 @@
 #include <QSettings>
 
 #include "engine/carry_over.h"
-#include "engine/month_cloner.h"
+#include "engine/month_start.h"
 #include "ui/common/confirm_dialog.h"
 
 class QCheckBox;

@@ -13,8 +13,8 @@
 #include "database/month_list_entry.h"
 #include "database/records.h"
 #include "engine/carry_over.h"
-#include "engine/month_cloner.h"
 #include "engine/month_path.h"
+#include "engine/month_start.h"
 
 class QBoxLayout;
 class QGridLayout;

@@ -1,4 +1,4 @@
-#include "engine/month_cloner.h"
+#include "engine/month_start.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST_F(MonthClonerTest, CopiesBillsRulesPaychecksAndRecurringItemsResettingMonth
     await(months.updateMiscItem(recurring, misc));
     await(months.addMiscItem(source, 1));  // one-time: stays behind
 
-    const qint64 cloned = await(cloneMonth(db, source, 2, 2024));
+    const qint64 cloned = await(cloneMonth(db, source, 2, 2024, engine::monthStartWith()));
     const MonthData data = await(months.loadMonthData(cloned));
 
     EXPECT_EQ(data.plan.year, 2024);
@@ -172,7 +172,7 @@ TEST_F(MonthClonerTest, EachRuleFollowsItsOwnBill) {
     await(rules.addPaymentRule(PaymentRulesCompanion::insert(source, card, 1, 0, 1)));
     await(rules.addPaymentRule(PaymentRulesCompanion::insert(source, rent, 2, 1, 0)));
 
-    const qint64 cloned = await(cloneMonth(db, source, 6, 2025));
+    const qint64 cloned = await(cloneMonth(db, source, 6, 2025, engine::monthStartWith()));
     const MonthData data = await(months.loadMonthData(cloned));
     QHash<QString, qint64> newBillIds;
     for (const BillDefinition& bill : data.bills) {
@@ -199,14 +199,14 @@ TEST_F(MonthClonerTest, TheNewBufferComesFromTheSettingsRow) {
     await(db.run([](SQLite::Database& c) {
         c.exec(R"(UPDATE "app_settings" SET "default_buffer_cents" = 45600 WHERE "id" = 1;)");
     }));
-    const qint64 february = await(cloneMonth(db, source, 2, 2025));
+    const qint64 february = await(cloneMonth(db, source, 2, 2025, engine::monthStartWith()));
     EXPECT_EQ(await(months.loadMonthData(february)).plan.bufferAmountCents, 45600);
 
     // Without the settings row there is no buffer to give: the clone fails and leaves nothing.
     await(db.run(
         [](SQLite::Database& c) { c.exec(R"(DELETE FROM "app_settings" WHERE "id" = 1;)"); }));
     const qint64 plansBefore = count("month_plans");
-    EXPECT_NE(failureOf(cloneMonth(db, source, 3, 2025)), nullptr);
+    EXPECT_NE(failureOf(cloneMonth(db, source, 3, 2025, engine::monthStartWith())), nullptr);
     EXPECT_EQ(count("month_plans"), plansBefore);
     EXPECT_FALSE(await(months.getMonth(2025, 3)).has_value());
 }
@@ -224,7 +224,8 @@ TEST_F(MonthClonerTest, PaycheckDaysAreClampedToTheTargetMonth) {
         for (const auto& c : cases) {
             const qint64 source = createPlan(1000 + c.targetYear, 1);  // any other month will do
             await(months.addPaycheck(source, engine_test::localDay(2024, 1, c.sourceDay), 1));
-            const qint64 cloned = await(cloneMonth(db, source, c.targetMonth, c.targetYear));
+            const qint64 cloned = await(
+                cloneMonth(db, source, c.targetMonth, c.targetYear, engine::monthStartWith()));
             const MonthData data = await(months.loadMonthData(cloned));
             ASSERT_EQ(data.paychecks.size(), 1);
             EXPECT_EQ(data.paychecks[0].paycheck.date,
@@ -239,7 +240,7 @@ TEST_F(MonthClonerTest, PaycheckDaysAreClampedToTheTargetMonth) {
 
 TEST_F(MonthClonerTest, AnEmptyMonthClonesToItsPlanAlone) {
     const qint64 source = createPlan(2025, 12);
-    const qint64 cloned = await(cloneMonth(db, source, 1, 2026));
+    const qint64 cloned = await(cloneMonth(db, source, 1, 2026, engine::monthStartWith()));
     const MonthData data = await(months.loadMonthData(cloned));
     EXPECT_EQ(data.plan.year, 2026);
     EXPECT_EQ(data.plan.month, 1);
@@ -263,15 +264,15 @@ TEST_F(MonthClonerTest, AFailedCloneLeavesNoTrace) {
     }
 
     // The target month exists; the source month does not; the target is no month.
-    EXPECT_NE(failureOf(cloneMonth(db, source, 4, 2025)), nullptr);
-    EXPECT_NE(failureOf(cloneMonth(db, 424242, 5, 2025)), nullptr);
-    EXPECT_NE(failureOf(cloneMonth(db, source, 13, 2025)), nullptr);
+    EXPECT_NE(failureOf(cloneMonth(db, source, 4, 2025, engine::monthStartWith())), nullptr);
+    EXPECT_NE(failureOf(cloneMonth(db, 424242, 5, 2025, engine::monthStartWith())), nullptr);
+    EXPECT_NE(failureOf(cloneMonth(db, source, 13, 2025, engine::monthStartWith())), nullptr);
     // A storage failure late in the clone, after the plan, bills and paychecks were written.
     await(db.run([](SQLite::Database& c) {
         c.exec(R"(CREATE TRIGGER "fail_items" BEFORE INSERT ON "pay_period_items"
                   BEGIN SELECT RAISE(ABORT, 'disk trouble'); END;)");
     }));
-    EXPECT_NE(failureOf(cloneMonth(db, source, 6, 2025)), nullptr);
+    EXPECT_NE(failureOf(cloneMonth(db, source, 6, 2025, engine::monthStartWith())), nullptr);
 
     for (qsizetype i = 0; i < before.size(); ++i) {
         EXPECT_EQ(count(tablesToCount[i]), before[i]) << tablesToCount[i];
