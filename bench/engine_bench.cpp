@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/dated_lines.h"
 #include "engine/month_assembler.h"
+#include "engine/month_snapshot.h"
 
 using namespace Qt::StringLiterals;
 

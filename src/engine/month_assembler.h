@@ -36,27 +36,4 @@ qint64 billAmountInForce(const BillDefinition& bill, const OrderedMap<qint64, qi
 // rules: all payment rules of the month in the order the solver applies them.
 ComputedMonth assembleMonth(const MonthData& data, const QList<PaymentRule>& rules);
 
-namespace detail {
-
-// Flattens the month for the balance calculator. A bill's charge is its amount in force;
-// outside bills are left out.
-MonthSnapshot buildSnapshot(const MonthData& data, const OrderedMap<qint64, qint64>& payments);
-
-// Ledger lines in date order with the instant of each; a date that cannot be formed counts as
-// the earliest instant.
-struct DatedLines {
-    QList<BalanceEntry> lines;
-    QList<LineInstant> instants;
-
-    bool operator==(const DatedLines&) const = default;
-};
-
-// The calculator's lines re-sorted by the dates of the rows their keys name (by the instant, so
-// a repeated hour sorts as it happened), the opening line kept first and the running balance
-// rebuilt from it. A line whose key names no row of the month is undated. The input list is
-// left as it is.
-DatedLines reorderByDate(const QList<BalanceEntry>& lines, const MonthData& data);
-
-}  // namespace detail
-
 }  // namespace engine

@@ -27,9 +27,9 @@ qint64 _mathRequest(const PaymentRule& rule, qint64 available) {
 // processed whose stored type code is exactly that of remainingBalance, whose stored source
 // code is the same and whose bill is not in mode 1. Rescanning the list for every rule would be
 // quadratic; counting once and discounting each rule as its id is processed gives the same sizes.
-class _SharingGroups {
+class SharingGroups {
 public:
-    _SharingGroups(const QList<PaymentRule>& rules, const QHash<qint64, qint64>& paymentModes) {
+    SharingGroups(const QList<PaymentRule>& rules, const QHash<qint64, qint64>& paymentModes) {
         for (const PaymentRule& rule : rules) {
             if (rule.ruleType == _remainingBalanceCode &&
                 paymentModes.value(rule.billDefinitionId, 0) != _minModeCode) {
@@ -130,7 +130,7 @@ RuleSolverResult solveRules(const QHash<qint64, qint64>& paymentModes,
         result.configuredTypes[rule.billDefinitionId].insert(ruleTypeFromCode(rule.ruleType));
     }
 
-    _SharingGroups groups(rules, paymentModes);
+    SharingGroups groups(rules, paymentModes);
     for (const PaymentRule& rule : rules) {
         const qint64 bill = rule.billDefinitionId;
         const RuleType type = ruleTypeFromCode(rule.ruleType);

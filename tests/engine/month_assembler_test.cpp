@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "engine/dated_lines.h"
+#include "engine/month_snapshot.h"
 #include "engine_test_util.h"
 
 using namespace Qt::StringLiterals;
