@@ -76,26 +76,6 @@ QList<TableDefinition> buildTables() {
     return definitions;
 }
 
-// The bill columns that upgrades from older versions add, as those versions declared them.
-QString nameOverrideColumn() {
-    return u"\"name_override\" TEXT NULL"_s;
-}
-QString subtitleOverrideColumn() {
-    return u"\"subtitle_override\" TEXT NULL"_s;
-}
-QString dueDayOverrideColumn() {
-    return u"\"due_day_override\" INTEGER NULL"_s;
-}
-QString isOutsideColumn() {
-    return u"\"is_outside\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_outside\" IN (0, 1))"_s;
-}
-QString balanceTypeColumn() {
-    return u"\"balance_type\" INTEGER NULL"_s;
-}
-QString paymentModeColumn() {
-    return u"\"payment_mode\" INTEGER NOT NULL DEFAULT 0"_s;
-}
-
 struct IndexDefinition {
     QString table;
     QString createSql;
@@ -123,8 +103,8 @@ void exec(SQLite::Database& db, const QString& sql) {
     db.exec(sql.toUtf8().constData());
 }
 
-void addBillColumn(SQLite::Database& db, const QString& definition) {
-    exec(db, u"ALTER TABLE \"bill_definitions\" ADD COLUMN "_s + definition + u';');
+void addBillColumn(SQLite::Database& db, QStringView definition) {
+    exec(db, u"ALTER TABLE \"bill_definitions\" ADD COLUMN "_s + definition.toString() + u';');
 }
 
 void dropTable(SQLite::Database& db, const QString& name) {
@@ -199,22 +179,25 @@ void createAll(SQLite::Database& db) {
     exec(db, u"INSERT INTO \"app_settings\" DEFAULT VALUES;"_s);
 }
 
+// Each step as its version declared it: the current layout comes from table_layouts.h, and
+// these are history.
 void upgrade(SQLite::Database& db, int from) {
     if (from < 2) {
-        addBillColumn(db, nameOverrideColumn());
-        addBillColumn(db, dueDayOverrideColumn());
-        addBillColumn(db, isOutsideColumn());
+        addBillColumn(db, u"\"name_override\" TEXT NULL");
+        addBillColumn(db, u"\"due_day_override\" INTEGER NULL");
+        addBillColumn(
+            db, u"\"is_outside\" INTEGER NOT NULL DEFAULT 0 CHECK (\"is_outside\" IN (0, 1))");
     }
     if (from < 3) {
-        addBillColumn(db, subtitleOverrideColumn());
+        addBillColumn(db, u"\"subtitle_override\" TEXT NULL");
     }
     if (from < 4) {
         replacePaymentRules(db);
-        addBillColumn(db, paymentModeColumn());
+        addBillColumn(db, u"\"payment_mode\" INTEGER NOT NULL DEFAULT 0");
     }
     if (from < 5) {
         replacePaymentRules(db);
-        addBillColumn(db, balanceTypeColumn());
+        addBillColumn(db, u"\"balance_type\" INTEGER NULL");
     }
 }
 
