@@ -5,9 +5,9 @@
 #include <QPointer>
 
 #include "right_column_fixture.h"
-#include "ui/common/add_row_button.h"
-#include "ui/common/remove_button.h"
-#include "ui/common/tag_button.h"
+#include "ui/common/buttons/add_row_button.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/buttons/tag_button.h"
 #include "ui/common/theme.h"
 #include "ui/right_column/bills/bill_config_row.h"
 #include "ui/right_column/bills/priority_cycler.h"

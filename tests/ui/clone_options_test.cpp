@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "dashboard_base_fixture.h"
-#include "ui/common/confirm_dialog.h"
+#include "ui/top_bar/confirm_dialog.h"
 #include "ui/top_bar/month_square.h"
 
 using namespace Qt::StringLiterals;

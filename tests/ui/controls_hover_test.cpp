@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "ui/common/add_row_button.h"
-#include "ui/common/focus_home.h"
-#include "ui/common/hover_builder.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/remove_button.h"
+#include "ui/common/buttons/add_row_button.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/focus/focus_home.h"
+#include "ui/common/focus/hover_builder.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/test_support.h"
-#include "ui/common/inline_edit_cell.h"
+#include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;

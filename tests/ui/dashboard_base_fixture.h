@@ -22,7 +22,7 @@
 #include "database/month_dao.h"
 #include "database/settings_dao.h"
 #include "support/test_support.h"
-#include "ui/common/inline_edit_cell.h"
+#include "ui/common/cells/inline_edit_cell.h"
 #include "ui/dashboard/dashboard_screen.h"
 
 class DashboardFixture : public ::testing::Test {

@@ -10,8 +10,8 @@
 #include "database/database_test_support.h"
 #include "database/month_dao.h"
 #include "support/test_support.h"
-#include "ui/common/confirm_dialog.h"
 #include "ui/dashboard/dashboard_screen.h"
+#include "ui/top_bar/confirm_dialog.h"
 #include "ui/top_bar/month_square.h"
 
 // The dashboard's months: the tests make the months they need and find them in the month grid.

@@ -8,7 +8,7 @@
 #include "dashboard_fixture.h"
 #include "database/settings_dao.h"
 #include "money/money_format.h"
-#include "ui/common/inline_edit_cell.h"
+#include "ui/common/cells/inline_edit_cell.h"
 
 using namespace Qt::StringLiterals;
 

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "dashboard_fixture.h"
-#include "ui/common/elided_label.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
+#include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/theme.h"
 #include "ui/top_bar/buffer_chip.h"
+#include "ui/top_bar/elided_label.h"
 #include "ui/top_bar/outstanding_overlay.h"
 
 using namespace Qt::StringLiterals;

@@ -10,7 +10,7 @@
 #include "ledger_test_support.h"
 #include "money/amount_text.h"
 #include "money/money_format.h"
-#include "ui/common/add_row_button.h"
+#include "ui/common/buttons/add_row_button.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/pay_period_block.h"

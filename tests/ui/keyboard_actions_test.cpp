@@ -6,11 +6,11 @@
 
 #include "database/database_test_support.h"
 #include "keyboard_support.h"
-#include "ui/common/confirm_dialog.h"
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
 #include "ui/settings/rule_dropdown.h"
 #include "ui/settings/settings_dialog.h"
 #include "ui/settings/settings_overlay.h"
+#include "ui/top_bar/confirm_dialog.h"
 #include "ui/top_bar/outstanding_overlay.h"
 
 using namespace Qt::StringLiterals;

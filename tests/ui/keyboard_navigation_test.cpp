@@ -5,7 +5,7 @@
 #include <QScrollBar>
 
 #include "keyboard_support.h"
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
 #include "ui/common/theme.h"
 #include "ui/ledger/paid_box.h"
 #include "ui/top_bar/month_square.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "keyboard_support.h"
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
 #include "ui/settings/settings_overlay.h"
 
 using namespace Qt::StringLiterals;

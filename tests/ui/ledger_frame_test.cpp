@@ -4,8 +4,8 @@
 #include <QScrollBar>
 
 #include "ledger_test_support.h"
-#include "ui/common/add_row_button.h"
-#include "ui/common/remove_button.h"
+#include "ui/common/buttons/add_row_button.h"
+#include "ui/common/buttons/remove_button.h"
 #include "ui/common/theme.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "database/app_database.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/remove_button.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/cells/inline_edit_cell.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/noted_description.h"

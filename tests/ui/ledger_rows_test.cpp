@@ -2,7 +2,7 @@
 
 #include "database/settings_dao.h"
 #include "ledger_test_support.h"
-#include "ui/common/remove_button.h"
+#include "ui/common/buttons/remove_button.h"
 #include "ui/common/theme.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"

@@ -11,7 +11,7 @@
 #include "database/app_database.h"
 #include "database/database_test_support.h"
 #include "support/test_support.h"
-#include "ui/common/inline_edit_cell.h"
+#include "ui/common/cells/inline_edit_cell.h"
 #include "ui/dashboard/dashboard_screen.h"
 #include "ui/window/main_window.h"
 

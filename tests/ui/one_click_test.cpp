@@ -10,8 +10,8 @@
 
 #include "database/database_test_support.h"
 #include "ledger_test_support.h"
-#include "ui/common/add_row_button.h"
-#include "ui/common/remove_button.h"
+#include "ui/common/buttons/add_row_button.h"
+#include "ui/common/buttons/remove_button.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/pay_period_block.h"
 #include "ui/right_column/bills/bill_config_row.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
+#include "ui/common/bills/due_day.h"
+#include "ui/common/bills/rule_payment.h"
 #include "ui/common/theme.h"
 #include "ui/right_column/bills/bill_status.h"
-#include "ui/right_column/bills/due_day.h"
 #include "ui/right_column/bills/priority_cycler.h"
-#include "ui/right_column/bills/rule_payment.h"
 #include "ui/right_column/spending/luxury_card.h"
 
 using namespace Qt::StringLiterals;

@@ -7,7 +7,7 @@
 #include <QWindow>
 
 #include "settings_fixture.h"
-#include "ui/common/add_row_button.h"
+#include "ui/common/buttons/add_row_button.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 
 #include "settings_fixture.h"
-#include "ui/common/glyph_button.h"
+#include "ui/common/buttons/glyph_button.h"
 #include "ui/common/theme.h"
 #include "ui/settings/buffer_section.h"
 #include "ui/settings/payment_results.h"

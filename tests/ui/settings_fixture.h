@@ -11,7 +11,7 @@
 
 #include "dashboard_base_fixture.h"
 #include "support/test_support.h"
-#include "ui/common/inline_edit_cell.h"
+#include "ui/common/cells/inline_edit_cell.h"
 #include "ui/settings/rule_dropdown.h"
 #include "ui/settings/rule_row.h"
 #include "ui/settings/rules_editor.h"

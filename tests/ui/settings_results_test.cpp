@@ -1,5 +1,5 @@
 #include "settings_fixture.h"
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
 #include "ui/common/theme.h"
 #include "ui/settings/payment_results.h"
 

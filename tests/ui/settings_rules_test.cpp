@@ -1,9 +1,9 @@
 #include <QWheelEvent>
 
 #include "settings_fixture.h"
-#include "ui/common/add_row_button.h"
-#include "ui/common/remove_button.h"
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/add_row_button.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/buttons/tap_button.h"
 #include "ui/settings/payment_results.h"
 
 using namespace Qt::StringLiterals;

@@ -2,14 +2,14 @@
 #include <QLabel>
 
 #include "right_column_fixture.h"
-#include "ui/common/add_row_button.h"
-#include "ui/common/progress_track.h"
-#include "ui/common/remove_button.h"
-#include "ui/common/tag_button.h"
+#include "ui/common/buttons/add_row_button.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/buttons/tag_button.h"
 #include "ui/common/theme.h"
 #include "ui/right_column/spending/enabled_box.h"
 #include "ui/right_column/spending/misc_row.h"
 #include "ui/right_column/spending/misc_spend_card.h"
+#include "ui/right_column/spending/progress_track.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,7 +8,7 @@
 
 #include "dashboard_base_fixture.h"
 #include "engine/month_start.h"
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
 #include "ui/window/main_window.h"
 #include "ui/window/window_geometry.h"
 

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "ui/balance_curve/balance_curve_plot.h"
-#include "ui/common/glyph_button.h"
-#include "ui/common/labels.h"
+#include "ui/common/buttons/glyph_button.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;

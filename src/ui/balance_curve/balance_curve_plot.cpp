@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "money/money_format.h"
-#include "ui/common/month_path_text.h"
+#include "ui/common/text/month_path_text.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;

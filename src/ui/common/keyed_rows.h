@@ -5,8 +5,8 @@
 #include <QList>
 #include <QWidget>
 
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/keyboard_place.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/focus/keyboard_place.h"
 
 // The rows of a list part, kept by row id. A row widget lives as long as its row exists, so an
 // edit in progress and keyboard focus survive every reload; only the rows of vanished ids go.

@@ -13,10 +13,18 @@ QColor withOpacity(QRgb colour, double opacity) {
     return result;
 }
 
-QFont amountFont(double pointSize, QFont::Weight weight) {
+QFont textFont(double points, QFont::Weight weight, bool italic) {
+    QFont font;
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    font.setItalic(italic);
+    return font;
+}
+
+QFont amountFont(double points, QFont::Weight weight) {
     QFont font(u"DejaVu Sans Mono"_s);
     font.setStyleHint(QFont::Monospace);
-    font.setPointSizeF(pointSize);
+    font.setPointSizeF(points);
     font.setWeight(weight);
     return font;
 }

@@ -26,9 +26,13 @@ inline constexpr QRgb secondaryTeal = 0xFF03DAC6;
 // A palette colour at the given opacity (0 to 1).
 QColor withOpacity(QRgb colour, double opacity);
 
-// The amount font: "DejaVu Sans Mono", which the program's dependencies install, falling back
-// to the system's monospace font.
-QFont amountFont(double pointSize, QFont::Weight weight = QFont::Normal);
+// The fonts. Every size of type is in points; at the usual 96 dots per inch a point is 4/3 of a
+// pixel (9.75 points are 13 pixels).
+// Text: the application's face.
+QFont textFont(double points, QFont::Weight weight = QFont::Normal, bool italic = false);
+// Amounts: "DejaVu Sans Mono", which the program's dependencies install, falling back to the
+// system's monospace font.
+QFont amountFont(double points, QFont::Weight weight = QFont::Normal);
 
 // The width, in whole pixels, that the widest amount the screens promise to show whole
 // ("-$99,999.99") takes in `font`: cells that show amounts are at least this wide.

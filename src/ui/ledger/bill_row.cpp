@@ -7,12 +7,12 @@
 #include "database/companions.h"
 #include "money/amount_text.h"
 #include "money/money_format.h"
-#include "ui/common/figure_label.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/labels.h"
-#include "ui/common/month_names.h"
-#include "ui/common/refusals.h"
-#include "ui/common/shown_text.h"
+#include "ui/common/cells/figure_label.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/cells/refusals.h"
+#include "ui/common/text/labels.h"
+#include "ui/common/text/month_names.h"
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_dates.h"
@@ -136,7 +136,7 @@ QWidget* BillRow::_makeMark() {
     _paid = new PaidBox([this](bool paid) { _write({.isPaid = paid}); }, mark);
     _autoTag = new FigureLabel(mark);
     _autoTag->setText(u"AUTO"_s);
-    _autoTag->setFont(ledger::spaced(ledger::textFont(11), 0.3));
+    _autoTag->setFont(ledger::spaced(theme::textFont(ledger::captionPoints), 0.3));
     setTextColour(_autoTag, theme::textDim);
     _autoTag->setObjectName(u"autoTag"_s);
     explain(_autoTag,

@@ -4,9 +4,9 @@
 
 #include "money/amount_text.h"
 #include "money/money_format.h"
-#include "ui/common/hover_builder.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/remove_button.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/focus/hover_builder.h"
 #include "ui/common/theme.h"
 #include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_dates.h"

@@ -30,13 +30,13 @@ InlineEditCell::Config dateCellConfig(std::function<QDate()> currentDate,
 InlineEditCell::Config dateCellLook(InlineEditCell::SaveCallback onSave) {
     InlineEditCell::Config config;
     config.onSave = std::move(onSave);
-    config.font = textFont(12);
+    config.font = theme::textFont(ledger::smallPoints);
     config.color = QColor::fromRgba(theme::textLabel);
     return config;
 }
 
 InlineEditCell::Config chargeCellConfig(std::function<void(qint64)> onSaved) {
-    return InlineEditCell::cents(0, std::move(onSaved), amountFont(13),
+    return InlineEditCell::cents(0, std::move(onSaved), theme::amountFont(ledger::bodyPoints),
                                  QColor::fromRgba(theme::textDim));
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/common/inline_edit_cell.h"
+#include "ui/common/cells/inline_edit_cell.h"
 
 // The inline edit cells that several ledger rows share: their configurations, updates and names.
 namespace ledger {

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <limits>
 
-#include "ui/common/month_names.h"
+#include "ui/common/text/month_names.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include <QScrollArea>
 #include <algorithm>
 
-#include "ui/common/inline_edit_cell.h"
+#include "ui/common/cells/inline_edit_cell.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/ledger_dates.h"

@@ -4,10 +4,10 @@
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
-#include "ui/common/add_row_button.h"
-#include "ui/common/figure_label.h"
-#include "ui/common/hover_builder.h"
-#include "ui/common/labels.h"
+#include "ui/common/buttons/add_row_button.h"
+#include "ui/common/cells/figure_label.h"
+#include "ui/common/focus/hover_builder.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/ledger/ledger_style.h"
 
@@ -18,7 +18,7 @@ constexpr int dividerGap = 8;
 constexpr int restingStripHeight = 8;
 
 QFont dividerFont() {
-    return ledger::spaced(ledger::textFont(11), 0.5);
+    return ledger::spaced(theme::textFont(ledger::captionPoints), 0.5);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ QSize HoverAddStrip::sizeHint() const {
 QLabel* makeBalanceCell(QWidget* parent) {
     auto* cell = new FigureLabel(parent);
     cell->setObjectName(QStringLiteral("balanceCell"));
-    cell->setFont(ledger::amountFont(13));
+    cell->setFont(theme::amountFont(ledger::bodyPoints));
     cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A fixed size keeps a new balance from asking the whole ledger for a new layout.
     cell->setFixedSize(ledger::balanceWidth(), ledger::rowHeight - 2);

@@ -6,28 +6,16 @@
 
 namespace ledger {
 
-QFont textFont(int pixelSize, QFont::Weight weight, bool italic) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    font.setItalic(italic);
-    return font;
-}
-
-QFont amountFont(int pixelSize, QFont::Weight weight) {
-    QFont font = theme::amountFont(10, weight);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 int chargeWidth() {
-    static const int width = qMax(100, theme::widestAmountWidth(amountFont(13)) + wrenchRoom);
+    static const int width =
+        qMax(100, theme::widestAmountWidth(theme::amountFont(bodyPoints)) + wrenchRoom);
     return width;
 }
 
 int balanceWidth() {
-    static const int width = std::max({100, theme::widestAmountWidth(amountFont(13)),
-                                       theme::widestAmountWidth(amountFont(15, QFont::Bold))});
+    static const int width =
+        std::max({100, theme::widestAmountWidth(theme::amountFont(bodyPoints)),
+                  theme::widestAmountWidth(theme::amountFont(remainingPoints, QFont::Bold))});
     return width;
 }
 

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QString>
 
-// The ledger's grid, fonts and amount colours. Sizes are in pixels, like the column widths.
+// The ledger's grid, type sizes and amount colours. Widths and heights are in pixels.
 namespace ledger {
 
 inline constexpr int dateWidth = 60;
@@ -19,8 +19,13 @@ inline constexpr int removeWidth = 24;
 inline constexpr int rowPadding = 10;
 inline constexpr int rowHeight = 34;
 
-QFont textFont(int pixelSize, QFont::Weight weight = QFont::Normal, bool italic = false);
-QFont amountFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+// Type sizes of the ledger, in points like every size of type (ui/common/theme.h).
+inline constexpr double captionPoints = 8.25;
+inline constexpr double smallPoints = 9;
+inline constexpr double bodyPoints = 9.75;
+inline constexpr double headingPoints = 10.5;
+inline constexpr double remainingPoints = 11.25;
+
 // Letter spacing for the small upper-case captions.
 QFont spaced(QFont font, double spacing);
 

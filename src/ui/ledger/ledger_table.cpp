@@ -10,13 +10,13 @@
 #include "database/companions.h"
 #include "money/amount_text.h"
 #include "money/money_format.h"
-#include "ui/common/add_row_button.h"
-#include "ui/common/figure_label.h"
-#include "ui/common/focus_in_view.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/labels.h"
+#include "ui/common/buttons/add_row_button.h"
+#include "ui/common/cells/figure_label.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/focus/focus_in_view.h"
 #include "ui/common/next_in_list.h"
-#include "ui/common/scroll_area_name.h"
+#include "ui/common/text/labels.h"
+#include "ui/common/text/scroll_area_name.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/ledger/bill_row.h"
@@ -142,7 +142,7 @@ LedgerTable::LedgerTable(MonthDao monthDao, std::function<void()> onDataChanged,
         u"Nothing planned this month yet. Start with a pay period: point at the "
         u"line above, or press Tab until \u201cAdd pay period\u201d, and type "
         u"the paycheck's amount. Bills come from the panel on the right."_s,
-        theme::textDim, ledger::textFont(12), _body->widget());
+        theme::textDim, theme::textFont(ledger::smallPoints), _body->widget());
     _emptyHint->setObjectName(u"emptyMonthHint"_s);
     _emptyHint->setWordWrap(true);
     _emptyHint->setContentsMargins(ledger::rowPadding, 12, ledger::rowPadding, 12);
@@ -175,7 +175,7 @@ QVBoxLayout* LedgerTable::_addSection(QVBoxLayout* body) {
 GridRow* LedgerTable::_makeHeader() {
     auto* header = new GridRow(headerHeight, this);
     header->setObjectName(u"ledgerHeader"_s);
-    const QFont font = ledger::spaced(ledger::textFont(11), 0.5);
+    const QFont font = ledger::spaced(theme::textFont(ledger::captionPoints), 0.5);
     const auto caption = [&](const QString& text, Qt::Alignment align) {
         QLabel* label = makeLabel(text, theme::textDim, font, header);
         label->setAlignment(align | Qt::AlignVCenter);
@@ -193,16 +193,17 @@ GridRow* LedgerTable::_makeHeader() {
 GridRow* LedgerTable::_makeOpeningRow() {
     auto* row = new GridRow(ledger::rowHeight);
     row->setObjectName(u"openingRow"_s);
-    _openingDate = makeLabel({}, theme::textLabel, ledger::textFont(12), row);
+    _openingDate = makeLabel({}, theme::textLabel, theme::textFont(ledger::smallPoints), row);
     _openingDate->setObjectName(u"openingDate"_s);
-    _openingBalance = new InlineEditCell(
-        InlineEditCell::cents(0, {}, ledger::amountFont(13), QColor::fromRgba(theme::accentGreen)),
-        row);
+    _openingBalance =
+        new InlineEditCell(InlineEditCell::cents(0, {}, theme::amountFont(ledger::bodyPoints),
+                                                 QColor::fromRgba(theme::accentGreen)),
+                           row);
     _openingBalance->setObjectName(u"openingBalance"_s);
     _openingBalance->setAccessibleName(u"Opening balance"_s);
     row->setCells({.date = _openingDate,
                    .description = makeLabel(u"Starting balance"_s, theme::textPrimary,
-                                            ledger::textFont(13), row),
+                                            theme::textFont(ledger::bodyPoints), row),
                    .balance = _openingBalance});
     row->setDataLook(false, true);
     return row;
@@ -212,14 +213,15 @@ GridRow* LedgerTable::_makeRemainingRow() {
     auto* row = new GridRow(remainingHeight, this);
     row->setObjectName(u"remainingRow"_s);
     _remaining = new FigureLabel(row);
-    _remaining->setFont(ledger::amountFont(15, QFont::Bold));
+    _remaining->setFont(theme::amountFont(ledger::remainingPoints, QFont::Bold));
     setTextColour(_remaining, theme::accentGreen);
     _remaining->setObjectName(u"remaining"_s);
     _remaining->setAccessibleName(u"Remaining"_s);
     _remaining->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->setCells({.description = makeLabel(u"Remaining"_s, theme::accentGreen,
-                                            ledger::textFont(14, QFont::DemiBold), row),
-                   .balance = _remaining});
+    row->setCells(
+        {.description = makeLabel(u"Remaining"_s, theme::accentGreen,
+                                  theme::textFont(ledger::headingPoints, QFont::DemiBold), row),
+         .balance = _remaining});
     row->setFill(theme::withOpacity(theme::accentGreen, 0.06));
     row->setLine(theme::withOpacity(theme::accentGreen, 0.3), GridRow::Edge::Top);
     return row;

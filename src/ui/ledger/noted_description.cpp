@@ -2,7 +2,8 @@
 
 #include <QHBoxLayout>
 
-#include "ui/common/hover_builder.h"
+#include "ui/common/focus/hover_builder.h"
+#include "ui/common/theme.h"
 #include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_style.h"
 
@@ -22,9 +23,11 @@ InlineEditCell::Config plainCell(InlineEditCell::SaveCallback onSave, QFont font
 NotedDescription::NotedDescription(Look look, InlineEditCell::SaveCallback onMainSaved,
                                    InlineEditCell::SaveCallback onNoteSaved, QWidget* parent)
     : QWidget(parent),
-      _main(new InlineEditCell(plainCell(std::move(onMainSaved), ledger::textFont(13)), this)),
-      _note(new InlineEditCell(
-          plainCell(std::move(onNoteSaved), ledger::textFont(12, QFont::Normal, true)), this)),
+      _main(new InlineEditCell(
+          plainCell(std::move(onMainSaved), theme::textFont(ledger::bodyPoints)), this)),
+      _note(new InlineEditCell(plainCell(std::move(onNoteSaved),
+                                         theme::textFont(ledger::smallPoints, QFont::Normal, true)),
+                               this)),
       _hover(new HoverBuilder(this)) {
     _main->setObjectName(u"descriptionCell"_s);
     _note->setObjectName(u"noteCell"_s);

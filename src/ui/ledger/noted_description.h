@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "ui/common/inline_edit_cell.h"
+#include "ui/common/cells/inline_edit_cell.h"
 
 class HoverBuilder;
 

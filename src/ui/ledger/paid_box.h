@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ui/common/stored_check_box.h"
+#include "ui/common/cells/stored_check_box.h"
 
 // The compact paid box of the ledger rows: an 18 pixel square in the mark column, filled
 // accentGreen with a navy tick when checked. It shows the stored state only: a click reports

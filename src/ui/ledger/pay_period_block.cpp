@@ -7,12 +7,12 @@
 
 #include "database/companions.h"
 #include "engine/month_assembler.h"
-#include "ui/common/add_row_button.h"
-#include "ui/common/hover_builder.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/labels.h"
+#include "ui/common/buttons/add_row_button.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/focus/hover_builder.h"
 #include "ui/common/next_in_list.h"
-#include "ui/common/remove_button.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/ledger/entry_actions.h"
@@ -66,7 +66,8 @@ QWidget* PayPeriodBlock::_makeHeader() {
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(ledger::rowPadding, 0, 2, 0);
     _title = makeLabel({}, theme::accentGreen,
-                       ledger::spaced(ledger::textFont(12, QFont::DemiBold), 0.3), header);
+                       ledger::spaced(theme::textFont(ledger::smallPoints, QFont::DemiBold), 0.3),
+                       header);
     _title->setObjectName(u"payPeriodTitle"_s);
     _remove = new RemoveButton(
         [this] { _context.refreshAfter(_context.monthDao.deletePaycheck(_period.paycheck.id)); },
@@ -97,11 +98,11 @@ GridRow* PayPeriodBlock::_makePaycheckRow() {
                                  row);
     _amount->setObjectName(u"chargeCell"_s);
     _balance = makeBalanceCell(row);
-    row->setCells(
-        {.date = _date,
-         .description = makeLabel(u"Paycheck"_s, theme::accentGreen, ledger::textFont(13), row),
-         .charge = _amount,
-         .balance = _balance});
+    row->setCells({.date = _date,
+                   .description = makeLabel(u"Paycheck"_s, theme::accentGreen,
+                                            theme::textFont(ledger::bodyPoints), row),
+                   .charge = _amount,
+                   .balance = _balance});
     return row;
 }
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "database/schema.h"
-#include "ui/common/labels.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 

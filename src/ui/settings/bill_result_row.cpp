@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
-#include "ui/common/figure_label.h"
-#include "ui/common/labels.h"
-#include "ui/common/shown_text.h"
-#include "ui/common/tap_button.h"
+#include "ui/common/bills/due_day.h"
+#include "ui/common/buttons/tap_button.h"
+#include "ui/common/cells/figure_label.h"
+#include "ui/common/text/labels.h"
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
-#include "ui/right_column/bills/due_day.h"
 #include "ui/settings/rule_texts.h"
 
 using namespace Qt::StringLiterals;

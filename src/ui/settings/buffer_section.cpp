@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
-#include "ui/common/figure_label.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/labels.h"
+#include "ui/common/cells/figure_label.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/settings/rule_texts.h"
 

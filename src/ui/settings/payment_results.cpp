@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
-#include "ui/common/labels.h"
+#include "ui/common/bills/rule_payment.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
-#include "ui/right_column/bills/rule_payment.h"
 #include "ui/settings/rule_texts.h"
 
 using namespace Qt::StringLiterals;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/common/focus_ring.h"
+#include "ui/common/focus/focus_ring.h"
 
 // The drop-down lists of a rule row: no frame and no underline, the chosen item in textPrimary
 // with an optional italic dim note after it, or a dim hint when nothing is chosen. Disabled

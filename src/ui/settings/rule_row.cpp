@@ -5,11 +5,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/common/hover_builder.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/labels.h"
-#include "ui/common/remove_button.h"
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/buttons/tap_button.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/focus/hover_builder.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/settings/rule_dropdown.h"
 #include "ui/settings/rule_edits.h"
@@ -58,10 +58,6 @@ protected:
 private:
     bool _up;
 };
-
-QFont amountFont() {
-    return theme::amountFont(textSize);
-}
 
 QList<RuleDropdown::Item> sourceItems() {
     QList<RuleDropdown::Item> items;
@@ -204,12 +200,12 @@ QWidget* RuleRow::_buildParams() {
         }
     };
     percent.validator = &settings::validatePercent;
-    percent.font = amountFont();
+    percent.font = theme::amountFont(textSize);
     percent.keyboardType = InlineEditCell::KeyboardType::Decimal;
     _percent = new InlineEditCell(percent, _mathParams);
     _percent->setObjectName(u"rulePercent"_s);
     math->addWidget(_percent);
-    QLabel* plus = makeLabel(u" + "_s, theme::textDim, amountFont(), _mathParams);
+    QLabel* plus = makeLabel(u" + "_s, theme::textDim, theme::amountFont(textSize), _mathParams);
     math->addWidget(plus);
     _addition = new InlineEditCell(
         InlineEditCell::cents(
@@ -217,7 +213,7 @@ QWidget* RuleRow::_buildParams() {
             [this](qint64 cents) {
                 _update(PaymentRulesCompanion{.additionCents = std::optional<qint64>(cents)});
             },
-            amountFont(), QColor::fromRgba(theme::textPrimary)),
+            theme::amountFont(textSize), QColor::fromRgba(theme::textPrimary)),
         _mathParams);
     _addition->setObjectName(u"ruleAddition"_s);
     math->addWidget(_addition);
@@ -234,7 +230,7 @@ QWidget* RuleRow::_buildParams() {
             [this](qint64 cents) {
                 _update(PaymentRulesCompanion{.minimumAmountCents = std::optional<qint64>(cents)});
             },
-            amountFont(), QColor::fromRgba(theme::textPrimary)),
+            theme::amountFont(textSize), QColor::fromRgba(theme::textPrimary)),
         _minimumParams);
     _minimum->setObjectName(u"ruleMinimum"_s);
     minimum->addWidget(_minimum);

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/common/add_row_button.h"
-#include "ui/common/labels.h"
+#include "ui/common/buttons/add_row_button.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/settings/rule_edits.h"
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ui/common/labels.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;

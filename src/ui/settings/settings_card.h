@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ui/common/card_frame.h"
+#include "ui/common/cards/card_frame.h"
 
 class QHBoxLayout;
 class QVBoxLayout;

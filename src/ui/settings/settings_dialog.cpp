@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/common/focus_home.h"
-#include "ui/common/focus_in_view.h"
-#include "ui/common/glyph_button.h"
-#include "ui/common/labels.h"
-#include "ui/common/month_names.h"
-#include "ui/common/scroll_area_name.h"
+#include "ui/common/buttons/glyph_button.h"
+#include "ui/common/focus/focus_home.h"
+#include "ui/common/focus/focus_in_view.h"
+#include "ui/common/text/labels.h"
+#include "ui/common/text/month_names.h"
+#include "ui/common/text/scroll_area_name.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/settings/backups_section.h"

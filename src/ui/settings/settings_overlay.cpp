@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "ui/common/focus_ring.h"
-#include "ui/common/tab_order.h"
+#include "ui/common/focus/focus_ring.h"
+#include "ui/common/focus/tab_order.h"
 #include "ui/settings/settings_dialog.h"
 
 using namespace Qt::StringLiterals;

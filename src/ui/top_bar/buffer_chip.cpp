@@ -6,10 +6,10 @@
 
 #include "engine/saturating.h"
 #include "money/money_format.h"
-#include "ui/common/figure_label.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/labels.h"
-#include "ui/common/shown_text.h"
+#include "ui/common/cells/figure_label.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/text/labels.h"
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;

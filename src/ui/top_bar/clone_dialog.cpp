@@ -3,7 +3,7 @@
 #include <QCheckBox>
 
 #include "money/money_format.h"
-#include "ui/common/labels.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;

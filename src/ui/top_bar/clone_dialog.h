@@ -4,7 +4,7 @@
 
 #include "engine/carry_over.h"
 #include "engine/month_start.h"
-#include "ui/common/confirm_dialog.h"
+#include "ui/top_bar/confirm_dialog.h"
 
 class QCheckBox;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
 
 // One square of the month grid: a short month name, or the plus of the add square.
 class MonthSquare : public TapButton {

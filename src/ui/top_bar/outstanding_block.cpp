@@ -7,8 +7,8 @@
 
 #include "database/balance_type.h"
 #include "money/money_format.h"
-#include "ui/common/figure_label.h"
-#include "ui/common/labels.h"
+#include "ui/common/cells/figure_label.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;

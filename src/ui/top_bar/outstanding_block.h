@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
 
 class QLabel;
 

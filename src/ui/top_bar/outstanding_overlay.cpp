@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
-#include "ui/common/elided_label.h"
-#include "ui/common/labels.h"
-#include "ui/common/shown_text.h"
+#include "ui/common/text/labels.h"
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
+#include "ui/top_bar/elided_label.h"
 
 using namespace Qt::StringLiterals;
 

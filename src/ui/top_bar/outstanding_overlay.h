@@ -8,7 +8,7 @@
 #include "database/balance_type.h"
 #include "database/month_dao.h"
 #include "database/records.h"
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
 
 // Opens the floating panel of outstanding balances over the window of `topBar`, placed 180 to
 // the right of and 60 below the bar's top-left corner. A click outside the panel closes it;

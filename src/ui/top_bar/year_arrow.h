@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
 
 // A small chevron beside the year in the title, leading to a month of an earlier or a later
 // year.

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "database/tables.h"
-#include "ui/common/month_names.h"
+#include "ui/common/text/month_names.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "ui/common/labels.h"
-#include "ui/common/remove_button.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/window/alert_role.h"
 

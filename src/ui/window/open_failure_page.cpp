@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/common/labels.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
-#include "ui/common/wrapping_text.h"
+#include "ui/window/wrapping_text.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,15 +4,15 @@
 
 #include "money/amount_text.h"
 #include "money/money_format.h"
-#include "ui/common/hover_builder.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/remove_button.h"
-#include "ui/common/shown_text.h"
-#include "ui/common/tag_button.h"
+#include "ui/common/bills/due_day.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/buttons/tag_button.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/focus/hover_builder.h"
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/right_column/bills/bill_status.h"
-#include "ui/right_column/bills/due_day.h"
 #include "ui/right_column/bills/priority_cycler.h"
 
 using namespace Qt::StringLiterals;
@@ -33,13 +33,6 @@ constexpr double smallPointSize = 9;
 constexpr double amountPointSize = 9;
 constexpr double balancePointSize = 7.5;
 const QString notePlaceholder = u"note..."_s;
-
-QFont textFont(double pointSize, bool italic = false) {
-    QFont font;
-    font.setPointSizeF(pointSize);
-    font.setItalic(italic);
-    return font;
-}
 
 InlineEditCell::Config plainCell(QFont font, QRgb colour, InlineEditCell::SaveCallback onSave) {
     InlineEditCell::Config config;
@@ -86,7 +79,7 @@ BillConfigRow::BillConfigRow(qint64 billId, MonthDao monthDao, std::function<voi
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(6);
-    _name = new InlineEditCell(plainCell(textFont(namePointSize), theme::textPrimary,
+    _name = new InlineEditCell(plainCell(theme::textFont(namePointSize), theme::textPrimary,
                                          [this](const QString& text) { _saveName(text); }),
                                this);
     _name->setObjectName(u"billName"_s);
@@ -99,16 +92,17 @@ BillConfigRow::BillConfigRow(qint64 billId, MonthDao monthDao, std::function<voi
                         .font = TagButton::tagFont(),
                         .textAlign = Qt::AlignCenter});
     middle->addWidget(_freeform);
-    _note = new InlineEditCell(plainCell(textFont(smallPointSize, true), theme::textDim,
-                                         [this](const QString& text) { _saveNote(text); }),
-                               this);
+    _note = new InlineEditCell(
+        plainCell(theme::textFont(smallPointSize, QFont::Normal, true), theme::textDim,
+                  [this](const QString& text) { _saveNote(text); }),
+        this);
     _note->setObjectName(u"billNote"_s);
     middle->addWidget(_note, 1);
     // Takes the free room while the note is hidden, so the name keeps its own width.
     middle->addStretch(0);
     layout->addLayout(middle, 1);
 
-    InlineEditCell::Config dueDay = plainCell(textFont(smallPointSize), theme::textLabel,
+    InlineEditCell::Config dueDay = plainCell(theme::textFont(smallPointSize), theme::textLabel,
                                               [this](const QString& text) { _saveDueDay(text); });
     dueDay.validator = &bills::validateDueDay;
     dueDay.keyboardType = InlineEditCell::KeyboardType::Decimal;
@@ -151,7 +145,7 @@ BillConfigRow::BillConfigRow(qint64 billId, MonthDao monthDao, std::function<voi
     _addBalance->setLook({.text = u"+ bal"_s,
                           .colour = QColor::fromRgba(theme::textDim),
                           .outlined = false,
-                          .font = textFont(smallPointSize),
+                          .font = theme::textFont(smallPointSize),
                           .textAlign = Qt::AlignRight});
     balanceCell->addWidget(_addBalance, 1);
     _remove = new RemoveButton([this] { _onDelete(); }, this);

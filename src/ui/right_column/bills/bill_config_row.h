@@ -5,8 +5,8 @@
 #include "database/month_dao.h"
 #include "database/records.h"
 #include "engine/rule_solver.h"
-#include "ui/common/lined_row.h"
-#include "ui/right_column/bills/rule_payment.h"
+#include "ui/common/bills/rule_payment.h"
+#include "ui/common/cards/lined_row.h"
 
 class HoverBuilder;
 class InlineEditCell;

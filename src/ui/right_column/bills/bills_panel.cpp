@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "ui/common/card_header.h"
-#include "ui/common/figure_label.h"
-#include "ui/common/labels.h"
+#include "ui/common/cards/card_header.h"
+#include "ui/common/cells/figure_label.h"
 #include "ui/common/next_in_list.h"
-#include "ui/common/shown_text.h"
+#include "ui/common/text/labels.h"
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/right_column/bills/bill_config_row.h"

@@ -7,8 +7,8 @@
 #include "database/month_dao.h"
 #include "database/records.h"
 #include "engine/rule_solver.h"
+#include "ui/common/cards/list_card.h"
 #include "ui/common/keyed_rows.h"
-#include "ui/common/list_card.h"
 
 class BillConfigRow;
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "ui/common/shown_text.h"
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;

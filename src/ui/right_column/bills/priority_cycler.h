@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/tap_button.h"
+#include "ui/common/buttons/tap_button.h"
 
 // The priority marker at the start of a bill row: a green circle (0, and any value that is not
 // 1 or 2), an amber diamond (1) or a red square (2), 8 across. A tap runs its action, which

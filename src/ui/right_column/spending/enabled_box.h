@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/stored_check_box.h"
+#include "ui/common/cells/stored_check_box.h"
 
 // The compact check box of a misc row, 18 square: filled green with a navy tick when checked,
 // an outline in textDim when not; the focus ring runs along its edge.

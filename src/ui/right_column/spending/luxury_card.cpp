@@ -7,13 +7,13 @@
 
 #include "engine/saturating.h"
 #include "money/money_format.h"
-#include "ui/common/card_header.h"
-#include "ui/common/figure_label.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/labels.h"
-#include "ui/common/progress_track.h"
+#include "ui/common/cards/card_header.h"
+#include "ui/common/cells/figure_label.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
+#include "ui/right_column/spending/progress_track.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,11 +3,11 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 
-#include "ui/common/hover_builder.h"
-#include "ui/common/inline_edit_cell.h"
-#include "ui/common/remove_button.h"
-#include "ui/common/shown_text.h"
-#include "ui/common/tag_button.h"
+#include "ui/common/buttons/remove_button.h"
+#include "ui/common/buttons/tag_button.h"
+#include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/focus/hover_builder.h"
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/right_column/spending/enabled_box.h"

@@ -4,7 +4,7 @@
 
 #include "database/month_dao.h"
 #include "database/records.h"
-#include "ui/common/lined_row.h"
+#include "ui/common/cards/lined_row.h"
 
 class EnabledBox;
 class HoverBuilder;

@@ -5,10 +5,10 @@
 
 #include "engine/month_totals.h"
 #include "money/money_format.h"
-#include "ui/common/card_header.h"
-#include "ui/common/figure_label.h"
-#include "ui/common/labels.h"
+#include "ui/common/cards/card_header.h"
+#include "ui/common/cells/figure_label.h"
 #include "ui/common/next_in_list.h"
+#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/right_column/spending/misc_row.h"

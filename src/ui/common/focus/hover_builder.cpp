@@ -1,0 +1,114 @@
+#include "ui/common/focus/hover_builder.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <algorithm>
+
+#include "ui/common/focus/tab_order.h"
+
+HoverBuilder::HoverBuilder(QWidget* watched, std::function<void(bool active)> builder)
+    : QObject(watched), _watched(watched) {
+    setObjectName(QStringLiteral("hoverBuilder"));
+    watched->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { _onFocusChanged(now); });
+    _hovered = watched->underMouse();
+    _focused = _holds(QApplication::focusWidget());
+    setBuilder(std::move(builder));
+}
+
+void HoverBuilder::setBuilder(std::function<void(bool active)> builder) {
+    _builder = std::move(builder);
+    if (_builder) {
+        _builder(active());
+    }
+}
+
+void HoverBuilder::showWhileActive(QWidget* control) {
+    _shownWhileActive.append(control);
+    control->setVisible(active());
+}
+
+void HoverBuilder::letKeyboardIn() {
+    _watched->setFocusPolicy(Qt::TabFocus);
+}
+
+bool HoverBuilder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _watched) {
+        switch (event->type()) {
+            case QEvent::FocusIn: {
+                // Focus events come before the focus change is announced: _focused still says
+                // whether the focus was inside the area before.
+                const auto reason = static_cast<QFocusEvent*>(event)->reason();
+                if (_watched->focusPolicy() & Qt::TabFocus) {
+                    _handFocusOn(reason, _focused);
+                }
+                break;
+            }
+            case QEvent::Enter:
+                _set(true, _focused);
+                break;
+            case QEvent::Leave:
+                _set(false, _focused);
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+void HoverBuilder::_onFocusChanged(QWidget* now) {
+    _set(_hovered, _holds(now));
+}
+
+void HoverBuilder::_handFocusOn(Qt::FocusReason reason, bool cameFromInside) {
+    const bool forward = reason == Qt::TabFocusReason;
+    if (!forward && reason != Qt::BacktabFocusReason) {
+        return;
+    }
+    if (cameFromInside) {
+        // Shift+Tab from the area's first control: on to what lies before the area.
+        focusNextInReadingOrder(_watched->window(), forward);
+        return;
+    }
+    // Shown first, so that the controls that show only while the area is active count.
+    _set(_hovered, true);
+    QList<QWidget*> inside = tabStopsInReadingOrder(_watched);
+    inside.removeOne(_watched.data());
+    if (!forward) {
+        std::reverse(inside.begin(), inside.end());
+    }
+    for (QWidget* control : std::as_const(inside)) {
+        if (control->isVisible() && control->isEnabled()) {
+            control->setFocus(reason);
+            return;
+        }
+    }
+}
+
+void HoverBuilder::_set(bool hovered, bool focused) {
+    const bool wasActive = active();
+    _hovered = hovered;
+    _focused = focused;
+    if (active() == wasActive) {
+        return;
+    }
+    const bool isActive = active();
+    for (const QPointer<QWidget>& control : std::as_const(_shownWhileActive)) {
+        if (control != nullptr) {
+            control->setVisible(isActive);
+        }
+    }
+    if (_builder) {
+        _builder(isActive);
+    }
+    Q_EMIT activeChanged(isActive);
+}
+
+bool HoverBuilder::_holds(const QWidget* widget) const {
+    // isAncestorOf stops at window borders, so a dialog opened from the area is not inside it.
+    return widget != nullptr && _watched != nullptr &&
+           (widget == _watched || _watched->isAncestorOf(widget));
+}

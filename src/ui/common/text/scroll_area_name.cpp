@@ -1,0 +1,10 @@
+#include "ui/common/text/scroll_area_name.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+void setScrollAreaName(QAbstractScrollArea* area, const QString& name) {
+    area->setAccessibleName(name);
+    area->verticalScrollBar()->setAccessibleName(name);
+    area->horizontalScrollBar()->setAccessibleName(name);
+}
