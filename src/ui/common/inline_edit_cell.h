@@ -31,7 +31,7 @@ public:
     enum class KeyboardType { Plain, Decimal };
 
     using SaveCallback = std::function<void(const QString&)>;
-    // Returns why the text is refused ("Type an amount such as 1250.00"): while the cell shows
+    // Returns why the text is refused ("Type an amount such as 1,250.00"): while the cell shows
     // the refusal, that is its tooltip and its description for screen readers.
     using Validator = std::function<std::optional<QString>(const QString&)>;
 
