@@ -73,6 +73,9 @@ public:
     void setTextAlign(Qt::Alignment textAlign);
     void setKeyboardType(KeyboardType keyboardType);
     void setAutofocus(bool autofocus);
+    // Words that explain what the cell shows (its tooltip and accessible description) while no
+    // refusal is shown; empty for none.
+    void setExplanation(const QString& words);
 
     // Enters the text as if the user had opened the cell, typed it and pressed Enter: saved when
     // the validator accepts it, else left in the editor with the refusal shown.
@@ -136,4 +139,5 @@ private:
     bool _endingByKey = false;
     FocusRing _focusRing;
     SaveCallback _saveOpenedWith;
+    QString _explanation;
 };

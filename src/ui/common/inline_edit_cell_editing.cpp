@@ -128,8 +128,15 @@ void InlineEditCell::enterText(const QString& text) {
 void InlineEditCell::_setRefusal(const std::optional<QString>& why) {
     _hasError = why.has_value();
     // The editor is what has the focus while the refusal shows.
-    explain(this, why.value_or(QString()));
+    explain(this, why.value_or(_explanation));
     explain(_editor, why.value_or(QString()));
+}
+
+void InlineEditCell::setExplanation(const QString& words) {
+    _explanation = words;
+    if (!_hasError) {
+        explain(this, words);
+    }
 }
 
 void InlineEditCell::_startEditing(bool byKeyboard) {
