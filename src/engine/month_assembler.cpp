@@ -208,8 +208,8 @@ MonthSnapshot buildSnapshot(const MonthData& data, const OrderedMap<qint64, qint
         if (bill.isOutside) {
             continue;
         }
-        snapshot.bills.append(BillSnapshot{billLabel(bill), billAmountInForce(bill, payments),
-                                           {Kind::bill, bill.id}});
+        snapshot.bills.append(BillSnapshot{
+            billLabel(bill), billAmountInForce(bill, payments), {Kind::bill, bill.id}});
     }
     for (const Payout& payout : data.notablePayouts) {
         snapshot.notableEvents.append(payoutLine(payout));
@@ -288,7 +288,8 @@ ComputedMonth assembleMonth(const MonthData& data, const QList<PaymentRule>& rul
     const BalanceResult computed =
         computeBalance(detail::buildSnapshot(data, solverResult.payments));
     detail::DatedLines dated = detail::reorderByDate(computed.lines, data);
-    MonthPath path = computeMonthPath(data.plan, dated.lines, dated.instants);
+    MonthPath path =
+        computeMonthPath(data.plan, dated.lines, dated.instants, offLedgerSpending(data));
     BalanceResult balance{std::move(dated.lines), computed.remainingCents,
                           computed.balanceBeforeNotableCents};
     return ComputedMonth{data, std::move(balance), std::move(solverResult), std::move(path)};

@@ -679,7 +679,8 @@ TEST(SolveRules, MapsKeepTheOrderOfFirstInsertion) {
                              {A, {RuleType::remainingBalance, RuleType::minimum, RuleType::math}},
                              {C, {RuleType::minimum}},
                              {D, {RuleType::math}}})));
-    EXPECT_EQ(result.payments, (mapOf<qint64>({{A, 315}, {C, 41}, {B, 25}})));
+    // A owes 300, all paid by its remaining-balance rule: its later rules are capped at 0.
+    EXPECT_EQ(result.payments, (mapOf<qint64>({{A, 300}, {C, 41}, {B, 25}})));
     EXPECT_EQ(
         result.appliedTypes,
         (mapOf<RuleTypeSet>({{A, {RuleType::remainingBalance, RuleType::minimum, RuleType::math}},
@@ -689,8 +690,8 @@ TEST(SolveRules, MapsKeepTheOrderOfFirstInsertion) {
     EXPECT_EQ(result.minimumTotals, (mapOf<qint64>({{C, 41}, {B, 25}, {A, 10}})));
     EXPECT_EQ(*result.steps.find(A),
               (QList<RuleStep>{step(RuleType::remainingBalance, 1000, 300, 300, 300),
-                               step(RuleType::minimum, 635, 10, 10, 310),
-                               step(RuleType::math, 625, 5, 5, 315, 0.0, 5)}));
+                               capped(step(RuleType::minimum, 635, 10, 0, 300)),
+                               capped(step(RuleType::math, 635, 5, 0, 300, 0.0, 5))}));
 }
 
 TEST(SolveRules, SumsSaturateInsteadOfOverflowing) {
