@@ -168,7 +168,7 @@ QFuture<qint64> cloneMonth(AppDatabase& db, qint64 sourceMonthPlanId, qint64 tar
         }
         const qint64 newPlanId =
             insertPlan(connection, source, settings, targetMonth, targetYear,
-                       options.startWithRemaining ? carried.remainingCents : 0);
+                       options.startWithRemaining ? carried.netBalanceCents : 0);
         copyRules(
             connection, sourceMonthPlanId, newPlanId,
             copyBills(connection, sourceMonthPlanId, newPlanId,
