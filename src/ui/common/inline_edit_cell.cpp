@@ -9,6 +9,7 @@
 #include "money/amount_text.h"
 #include "money/money_format.h"
 #include "ui/common/inline_edit_cell_accessible.h"
+#include "ui/common/refusal_line.h"
 #include "ui/common/shown_text.h"
 
 using namespace Qt::StringLiterals;
@@ -60,6 +61,8 @@ InlineEditCell::~InlineEditCell() {
     // its last focus change from reaching a half-destroyed cell.
     _editor->removeEventFilter(this);
     qApp->removeEventFilter(this);
+    // The line lives on the window, which outlives the cell.
+    delete _refusalLine;
 }
 
 InlineEditCell::Config InlineEditCell::cents(qint64 cents, std::function<void(qint64)> onSaved,

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "ui/common/theme.h"
 
 class QLineEdit;
+class RefusalLine;
 
 // The one in-place editor of the program: plain text that turns into a one-line editor when
 // clicked, or when Enter or F2 is pressed on it after Tab brought the focus there. Enter or any
@@ -32,7 +34,8 @@ public:
 
     using SaveCallback = std::function<void(const QString&)>;
     // Returns why the text is refused ("Type an amount such as 1,250.00"): while the cell shows
-    // the refusal, that is its tooltip and its description for screen readers.
+    // the refusal, that is the line under the editor, its tooltip and its description for
+    // screen readers.
     using Validator = std::function<std::optional<QString>(const QString&)>;
 
     struct Config {
@@ -89,6 +92,8 @@ public:
     // happens while the cell shows its display.
     void finishEditing();
     bool hasError() const { return _hasError; }
+    // The line that says why the text is refused; null until a first refusal.
+    RefusalLine* refusalLine() const { return _refusalLine; }
     QLineEdit* editor() const { return _editor; }
     // The outline colour drawn around the editor (invalid while not editing).
     QColor outlineColor() const;
@@ -140,4 +145,6 @@ private:
     FocusRing _focusRing;
     SaveCallback _saveOpenedWith;
     QString _explanation;
+    // The line under the refused editor; made on the first refusal, on the cell's window.
+    QPointer<RefusalLine> _refusalLine;
 };

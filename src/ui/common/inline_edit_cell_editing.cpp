@@ -2,6 +2,7 @@
 // and where the focus goes when an edit ends. The display and the configuration are in
 // inline_edit_cell.cpp.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include "ui/common/inline_edit_cell.h"
+#include "ui/common/refusal_line.h"
 #include "ui/common/shown_text.h"
 
 namespace {
@@ -126,10 +128,25 @@ void InlineEditCell::enterText(const QString& text) {
 }
 
 void InlineEditCell::_setRefusal(const std::optional<QString>& why) {
+    const bool wasRefused = _hasError;
     _hasError = why.has_value();
     // The editor is what has the focus while the refusal shows.
     explain(this, why.value_or(_explanation));
     explain(_editor, why.value_or(QString()));
+    if (why) {
+        if (_refusalLine == nullptr || _refusalLine->parentWidget() != window()) {
+            delete _refusalLine;
+            _refusalLine = new RefusalLine(this);
+        }
+        _refusalLine->showReason(*why);
+    } else if (_refusalLine != nullptr) {
+        _refusalLine->hide();
+    }
+    if (_hasError != wasRefused || why) {
+        // Screen readers hear the new reason on the focused editor.
+        QAccessibleEvent described(_editor, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+    }
 }
 
 void InlineEditCell::setExplanation(const QString& words) {
