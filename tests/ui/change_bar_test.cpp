@@ -40,7 +40,9 @@ protected:
     QList<QPoint> rowPlaces() const {
         QList<QPoint> places;
         for (const QLabel* row : frame.findChildren<QLabel*>()) {
-            places.append(row->mapTo(&frame, QPoint(0, 0)));
+            if (!bar->isAncestorOf(row)) {
+                places.append(row->mapTo(&frame, QPoint(0, 0)));
+            }
         }
         return places;
     }
