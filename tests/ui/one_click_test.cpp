@@ -11,6 +11,7 @@
 #include "database/database_test_support.h"
 #include "ledger_test_support.h"
 #include "ui/common/add_row_button.h"
+#include "ui/common/inline_edit_cell.h"
 #include "ui/common/remove_button.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/pay_period_block.h"
@@ -200,6 +201,43 @@ TEST_F(OneClickTest, ADoubleClickOnAnAddControlAddsOneRow) {
             focused->clearFocus();  // the new row's open description saves and closes
         }
     }
+}
+
+// A press that comes with the pointer's arrival (a tap, an on-screen pointer tool, a quick
+// mouse) acts at once: no hover before it, the pointer resting elsewhere until the press.
+TEST_F(OneClickTest, AFirstPressWithoutAHoverBeforeItActs) {
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    const qint64 groceries = addItem(paycheck, u"Groceries"_s, 12000, march(2));
+    addItem(paycheck, u"Fuel"_s, 5000, march(3), 1);
+    start();
+    EntryRow* row = ledger()->block(paycheck)->itemRow(groceries);
+    ASSERT_NE(row, nullptr);
+    const struct {
+        const char* name;
+        InlineEditCell* cell;
+    } cells[] = {
+        {"charge", row->chargeCell()},
+        {"date", row->dateCell()},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.name);
+        moveTo(find<QWidget>(u"topBar"_s), 1000);
+        ASSERT_FALSE(c.cell->underMouse());
+        clickOn(c.cell, 1000);
+        EXPECT_TRUE(c.cell->isEditing());
+        QTest::keyClick(c.cell->editor(), Qt::Key_Escape);
+        ASSERT_FALSE(c.cell->isEditing());
+    }
+
+    // The remove cross shows only while the row is active: the press that makes the row active
+    // is the one that removes it.
+    moveTo(find<QWidget>(u"topBar"_s), 1000);
+    RemoveButton* cross = row->removeButton();
+    ASSERT_FALSE(cross->isVisible());
+    clickOn(cross, 1000);
+    EXPECT_TRUE(shows([&](const MonthData& d) {
+        return d.paychecks[0].items.size() == 1 && d.paychecks[0].items[0].id != groceries;
+    }));
 }
 
 }  // namespace
