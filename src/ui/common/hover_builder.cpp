@@ -69,10 +69,9 @@ bool HoverBuilder::_forwardToControl(QMouseEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         // The area is active by now: the pointer's arrival came just before the press.
         _set(true, _focused);
-        const QPoint spot = event->position().toPoint();
         for (const QPointer<QWidget>& shown : std::as_const(_shownWhileActive)) {
             if (shown != nullptr && shown->isVisible() &&
-                shown->rect().contains(shown->mapFrom(_watched.data(), spot))) {
+                shown->rect().contains(shown->mapFromGlobal(event->globalPosition()).toPoint())) {
                 control = shown;
             }
         }
@@ -83,7 +82,7 @@ bool HoverBuilder::_forwardToControl(QMouseEvent* event) {
     if (control == nullptr) {
         return false;
     }
-    const QPointF at = control->mapFrom(_watched.data(), event->position());
+    const QPointF at = control->mapFromGlobal(event->globalPosition());
     QMouseEvent forwarded(event->type(), at, control->mapTo(control->window(), at),
                           event->globalPosition(), event->button(), event->buttons(),
                           event->modifiers(), event->pointingDevice());

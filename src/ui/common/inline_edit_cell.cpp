@@ -9,7 +9,6 @@
 #include "money/amount_text.h"
 #include "money/money_format.h"
 #include "ui/common/inline_edit_cell_accessible.h"
-#include "ui/common/refusal_line.h"
 #include "ui/common/shown_text.h"
 
 using namespace Qt::StringLiterals;

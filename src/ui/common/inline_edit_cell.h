@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "ui/common/focus_ring.h"
+#include "ui/common/refusal_line.h"
 #include "ui/common/theme.h"
 
 class QLineEdit;
-class RefusalLine;
 
 // The one in-place editor of the program: plain text that turns into a one-line editor when
 // clicked, or when Enter or F2 is pressed on it after Tab brought the focus there. Enter or any

@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include "ui/common/inline_edit_cell.h"
-#include "ui/common/refusal_line.h"
 #include "ui/common/shown_text.h"
 
 namespace {
