@@ -1,5 +1,6 @@
 #include "ui/window/change_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
