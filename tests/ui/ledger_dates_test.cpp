@@ -71,7 +71,8 @@ TEST(TypedDates, ADateOutsideTheMonthSaysWhereItCounts) {
         {QDate(2027, 1, 31), QString()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ledger::outsideMonthNote({c.date, january}), c.note) << c.date.toString();
+        EXPECT_EQ(ledger::outsideMonthNote({c.date, january}), c.note)
+            << c.date.toString().toStdString();
     }
 }
 
