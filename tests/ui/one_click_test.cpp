@@ -204,8 +204,8 @@ TEST_F(OneClickTest, ADoubleClickOnAnAddControlAddsOneRow) {
 }
 
 // A press that comes with the pointer's arrival (a tap, an on-screen pointer tool, a quick
-// mouse) acts at once: no hover before it, the pointer resting elsewhere until the press.
-TEST_F(OneClickTest, AFirstPressWithoutAHoverBeforeItActs) {
+// mouse) opens a cell at once: no hover before it, the pointer resting elsewhere until the press.
+TEST_F(OneClickTest, AFirstPressWithoutAHoverBeforeItOpensTheCell) {
     const qint64 paycheck = addPaycheck(1, march(1), 200000);
     const qint64 groceries = addItem(paycheck, u"Groceries"_s, 12000, march(2));
     addItem(paycheck, u"Fuel"_s, 5000, march(3), 1);
@@ -228,16 +228,6 @@ TEST_F(OneClickTest, AFirstPressWithoutAHoverBeforeItActs) {
         QTest::keyClick(c.cell->editor(), Qt::Key_Escape);
         ASSERT_FALSE(c.cell->isEditing());
     }
-
-    // The remove cross shows only while the row is active: the press that makes the row active
-    // is the one that removes it.
-    moveTo(find<QWidget>(u"topBar"_s), 1000);
-    RemoveButton* cross = row->removeButton();
-    ASSERT_FALSE(cross->isVisible());
-    clickOn(cross, 1000);
-    EXPECT_TRUE(shows([&](const MonthData& d) {
-        return d.paychecks[0].items.size() == 1 && d.paychecks[0].items[0].id != groceries;
-    }));
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QMouseEvent>
 #include <algorithm>
-#include <utility>
 
 #include "ui/common/tab_order.h"
 
@@ -48,9 +46,6 @@ bool HoverBuilder::eventFilter(QObject* watched, QEvent* event) {
                 }
                 break;
             }
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-                return _forwardToControl(static_cast<QMouseEvent*>(event));
             case QEvent::Enter:
                 _set(true, _focused);
                 break;
@@ -62,33 +57,6 @@ bool HoverBuilder::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
-}
-
-bool HoverBuilder::_forwardToControl(QMouseEvent* event) {
-    QWidget* control = nullptr;
-    if (event->type() == QEvent::MouseButtonPress) {
-        // The area is active by now: the pointer's arrival came just before the press.
-        _set(true, _focused);
-        for (const QPointer<QWidget>& shown : std::as_const(_shownWhileActive)) {
-            if (shown != nullptr && shown->isVisible() &&
-                shown->rect().contains(shown->mapFromGlobal(event->globalPosition()).toPoint())) {
-                control = shown;
-            }
-        }
-        _pressedControl = control;
-    } else {
-        control = std::exchange(_pressedControl, nullptr);
-    }
-    if (control == nullptr) {
-        return false;
-    }
-    const QPointF at = control->mapFromGlobal(event->globalPosition());
-    QMouseEvent forwarded(event->type(), at, control->mapTo(control->window(), at),
-                          event->globalPosition(), event->button(), event->buttons(),
-                          event->modifiers(), event->pointingDevice());
-    forwarded.setTimestamp(event->timestamp());
-    QCoreApplication::sendEvent(control, &forwarded);
-    return true;
 }
 
 void HoverBuilder::_onFocusChanged(QWidget* now) {

@@ -6,13 +6,9 @@
 #include <QWidget>
 #include <functional>
 
-class QMouseEvent;
-
 // Tells the part of the screen it watches whether it is active: the pointer is over it, or
 // keyboard focus is on it or anything inside it. Parts show their add and remove controls from
-// this. It takes no focus itself and reacts without delay. A press that arrives together with
-// the pointer (a tap, a quick click) was aimed before the controls showed and reaches the area
-// itself; it is handed to the control now shown at that spot, so the first press acts.
+// this. It takes no focus itself and reacts without delay.
 class HoverBuilder : public QObject {
     Q_OBJECT
 
@@ -50,16 +46,11 @@ private:
     void _onFocusChanged(QWidget* now);
     void _handFocusOn(Qt::FocusReason reason, bool cameFromInside);
     void _set(bool hovered, bool focused);
-    // Hands a press or release that reached the area itself to the control shown at that spot.
-    bool _forwardToControl(QMouseEvent* event);
     bool _holds(const QWidget* widget) const;
 
     QPointer<QWidget> _watched;
     std::function<void(bool)> _builder;
     QList<QPointer<QWidget>> _shownWhileActive;
-    // The control that took a press which arrived with the pointer, before the control showed;
-    // the release that ends that click goes to it too.
-    QPointer<QWidget> _pressedControl;
     bool _hovered = false;
     bool _focused = false;
 };

@@ -2,7 +2,6 @@
 // and where the focus goes when an edit ends. The display and the configuration are in
 // inline_edit_cell.cpp.
 
-#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -127,7 +126,6 @@ void InlineEditCell::enterText(const QString& text) {
 }
 
 void InlineEditCell::_setRefusal(const std::optional<QString>& why) {
-    const bool wasRefused = _hasError;
     _hasError = why.has_value();
     // The editor is what has the focus while the refusal shows.
     explain(this, why.value_or(_explanation));
@@ -140,11 +138,6 @@ void InlineEditCell::_setRefusal(const std::optional<QString>& why) {
         _refusalLine->showReason(*why);
     } else if (_refusalLine != nullptr) {
         _refusalLine->hide();
-    }
-    if (_hasError != wasRefused || why) {
-        // Screen readers hear the new reason on the focused editor.
-        QAccessibleEvent described(_editor, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&described);
     }
 }
 
