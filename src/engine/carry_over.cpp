@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/month_totals.h"
 #include "engine/saturating.h"
 
 namespace engine {
 
 CarryOver carryOver(const ComputedMonth& month) {
     CarryOver result;
-    result.remainingCents = month.balance.remainingCents;
+    result.netBalanceCents = netOfSpending(month.balance.remainingCents, month.data);
     for (const PaycheckWithItems& paycheck : month.data.paychecks) {
         result.hasItems = result.hasItems || !paycheck.items.isEmpty();
     }

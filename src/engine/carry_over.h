@@ -8,8 +8,9 @@
 namespace engine {
 
 struct CarryOver {
-    // The month's remaining balance, where the next one may start.
-    qint64 remainingCents = 0;
+    // The month's net balance (the ledger's remaining balance less the eating-out budget and
+    // the enabled misc items), where the next one may start: what is really left.
+    qint64 netBalanceCents = 0;
     // Each bill with an outstanding balance, by id, and that balance once this month's payment
     // is made: lowered by the amount the ledger charges, never below 0.
     QHash<qint64, qint64> loweredBalances;

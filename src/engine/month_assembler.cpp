@@ -61,7 +61,8 @@ ComputedMonth assembleMonth(const MonthData& data, const QList<PaymentRule>& rul
     const BalanceResult computed =
         computeBalance(detail::buildSnapshot(data, solverResult.payments));
     detail::DatedLines dated = detail::reorderByDate(computed.lines, data);
-    MonthPath path = computeMonthPath(data.plan, dated.lines, dated.instants);
+    MonthPath path =
+        computeMonthPath(data.plan, dated.lines, dated.instants, offLedgerSpending(data));
     BalanceResult balance{std::move(dated.lines), computed.remainingCents,
                           computed.balanceBeforeNotableCents};
     return ComputedMonth{data, std::move(balance), std::move(solverResult), std::move(path)};

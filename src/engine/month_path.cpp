@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTimeZone>
+#include <algorithm>
 #include <limits>
+
+#include "engine/saturating.h"
 
 namespace engine {
 
@@ -38,6 +41,27 @@ QList<qint64> _dayStarts(const QDate& first, int days) {
     return starts;
 }
 
+// What the off-ledger spending takes off by the end of each day, day 1 first.
+QList<qint64> _spentByDayEnd(const QList<OffLedgerSpending>& spending,
+                             const QList<qint64>& dayStarts, int days) {
+    QList<qint64> spent(days, 0);
+    for (const OffLedgerSpending& item : spending) {
+        // The first day whose end is after the instant; before the month the first day, after
+        // it the last.
+        qsizetype day = 0;
+        if (item.when) {
+            const auto end =
+                std::upper_bound(dayStarts.begin() + 1, dayStarts.end() - 1, *item.when);
+            day = end - (dayStarts.begin() + 1);
+        }
+        spent[day] = satAdd(spent[day], item.cents);
+    }
+    for (qsizetype day = 1; day < spent.size(); ++day) {
+        spent[day] = satAdd(spent[day], spent[day - 1]);
+    }
+    return spent;
+}
+
 void _markDays(MonthPath& path, qint64 bufferCents) {
     path.lowestCents = path.dayEndCents.first();
     path.lowestDay = 1;
@@ -59,8 +83,24 @@ void _markDays(MonthPath& path, qint64 bufferCents) {
 
 }  // namespace
 
+QList<OffLedgerSpending> offLedgerSpending(const MonthData& data) {
+    QList<OffLedgerSpending> spending{{std::nullopt, data.plan.eatingOutBudgetCents}};
+    for (const MiscItem& item : data.miscItems) {
+        if (!item.isEnabled) {
+            continue;
+        }
+        LineInstant when;
+        if (item.date && item.date->isValid()) {
+            when = item.date->toMSecsSinceEpoch();
+        }
+        spending.append({when, item.amountCents});
+    }
+    return spending;
+}
+
 MonthPath computeMonthPath(const MonthPlan& plan, const QList<BalanceEntry>& lines,
-                           const QList<LineInstant>& instants) {
+                           const QList<LineInstant>& instants,
+                           const QList<OffLedgerSpending>& spending) {
     MonthPath path;
     qint64 balance = 0;
     qsizetype next = 0;
@@ -77,6 +117,7 @@ MonthPath computeMonthPath(const MonthPlan& plan, const QList<BalanceEntry>& lin
     }
     const int days = first.daysInMonth();
     const QList<qint64> dayStarts = _dayStarts(first, days);
+    const QList<qint64> spent = _spentByDayEnd(spending, dayStarts, days);
     path.dayEndCents.reserve(days);
     path.firstLineOfDay.reserve(days);
     for (int day = 1; day <= days; ++day) {
@@ -91,7 +132,7 @@ MonthPath computeMonthPath(const MonthPlan& plan, const QList<BalanceEntry>& lin
             balance = lines[next].balanceCents;
             ++next;
         }
-        path.dayEndCents.append(balance);
+        path.dayEndCents.append(satSub(balance, spent[day - 1]));
     }
     _markDays(path, plan.bufferAmountCents);
     return path;

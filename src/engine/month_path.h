@@ -3,6 +3,7 @@
 #include <QList>
 #include <optional>
 
+#include "database/month_data.h"
 #include "database/records.h"
 #include "engine/balance_calculator.h"
 
@@ -32,10 +33,25 @@ struct MonthPath {
     bool operator==(const MonthPath&) const = default;
 };
 
+// Money the net balance takes off that is no ledger line: the eating-out budget and the
+// enabled misc items.
+struct OffLedgerSpending {
+    LineInstant when;  // absent: the spending has no day, and counts from the first day on
+    qint64 cents = 0;
+
+    bool operator==(const OffLedgerSpending&) const = default;
+};
+
+// The month's off-ledger spending: the eating-out budget without a day, each enabled misc item
+// on its date (or without a day when it has none).
+QList<OffLedgerSpending> offLedgerSpending(const MonthData& data);
+
 // lines: the ledger lines in date order with their running balances, undated lines first;
-// instants: one per line. A line dated before the month falls on its first day and one after
-// it on its last, as the ledger orders them.
+// instants: one per line; spending: what the net balance takes off besides the ledger. A line
+// or spending dated before the month falls on its first day and one after it on its last, as
+// the ledger orders them, so the last day ends at the net balance.
 MonthPath computeMonthPath(const MonthPlan& plan, const QList<BalanceEntry>& lines,
-                           const QList<LineInstant>& instants);
+                           const QList<LineInstant>& instants,
+                           const QList<OffLedgerSpending>& spending = {});
 
 }  // namespace engine

@@ -21,7 +21,7 @@ MonthStart monthStart(const CloneSource& source, int targetYear, int targetMonth
     if (options != CloneOptions{}) {
         const CarryOver carried = carryOverOf(source);
         if (options.startWithRemaining) {
-            start.openingBalanceCents = carried.remainingCents;
+            start.openingBalanceCents = carried.netBalanceCents;
         }
         if (options.lowerDebts) {
             start.outstandingBalances = carried.loweredBalances;

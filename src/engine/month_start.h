@@ -8,7 +8,7 @@
 // Which of the source month's figures the new month takes over; with none, the clone starts
 // from the plan's defaults as it always has.
 struct CloneOptions {
-    // The opening balance is the source month's remaining balance.
+    // The opening balance is what the source month leaves: its net balance.
     bool startWithRemaining = false;
     // Pay-period items keep their amounts and days of the month (a day past the new month's
     // end becomes its last day).

@@ -171,14 +171,21 @@ RuleSolverResult solveRules(const QHash<qint64, qint64>& paymentModes,
             }
         }
 
-        const qint64 applied =
-            requested <= available ? requested : (available >= 1 ? available : 0);
+        qint64 applied = requested <= available ? requested : (available >= 1 ? available : 0);
+        // What a capped rule does not take stays in its source for the rules after it.
+        bool capped = false;
+        if (const std::optional<qint64> owed = outstandingBalances.value(bill)) {
+            const qint64 rest = std::max<qint64>(satSub(*owed, result.payments.value(bill)), 0);
+            capped = applied > rest;
+            applied = std::min(applied, rest);
+        }
         pool = satSub(pool, applied);
         qint64& total = result.payments[bill];
         total = satAdd(total, applied);
         result.appliedTypes[bill].insert(type);
 
-        RuleStep step{type, available, requested, applied, total, std::nullopt, std::nullopt};
+        RuleStep step{type,  available,    requested,    applied,
+                      total, std::nullopt, std::nullopt, capped};
         if (type == RuleType::math) {
             step.multiplier = rule.multiplier;
             step.additionCents = rule.additionCents;

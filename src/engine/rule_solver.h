@@ -43,6 +43,7 @@ struct RuleStep {
     qint64 runningTotal = 0;              // the bill's computed payment after the rule
     std::optional<double> multiplier;     // math rules only, as stored
     std::optional<qint64> additionCents;  // math rules only, as stored
+    bool cappedAtOwed = false;            // took less than it could, as the bill owed no more
 
     bool operator==(const RuleStep&) const = default;
 };
@@ -68,7 +69,9 @@ MathSourceValues computeMathSources(qint64 bufferCents, const MonthData& data,
                                     const QSet<qint64>& billsWithRules);
 
 // Applies the rules in list order. A bill missing from paymentModes counts as mode 0 (mode 1
-// runs only minimum rules); one missing from outstandingBalances, or null there, owes nothing.
+// runs only minimum rules). A bill with an outstanding balance is never paid more than it still
+// owes after its earlier rules, whatever the rule type; one missing from outstandingBalances, or
+// null there, has its remaining-balance rules take nothing and its other rules run uncapped.
 RuleSolverResult solveRules(const QHash<qint64, qint64>& paymentModes,
                             const QHash<qint64, std::optional<qint64>>& outstandingBalances,
                             const QList<PaymentRule>& rules, const MathSourceValues& sources);

@@ -13,12 +13,13 @@ namespace money {
 namespace {
 
 // Captures: sign (before a dollar sign or without one), sign after the dollar sign, whole digits
-// (plain or grouped by commas), fraction digits (after a point with or without whole digits),
-// exponent.
+// (plain, or grouped by commas after a first group that does not start with 0, since "0,123" is
+// a decimal comma rather than a grouping), fraction digits (after a point with or without whole
+// digits), exponent.
 const QRegularExpression& amountGrammar() {
     static const QRegularExpression grammar(
         uR"(\A(?:([+-]?)\$?|\$([+-])))"
-        uR"((?:([0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)(?:\.([0-9]*))?|\.([0-9]+)))"
+        uR"((?:([1-9][0-9]{0,2}(?:,[0-9]{3})+|[0-9]+)(?:\.([0-9]*))?|\.([0-9]+)))"
         uR"((?:[eE]([+-]?[0-9]+))?\z)"_s);
     return grammar;
 }

@@ -7,12 +7,14 @@
 namespace money {
 
 // Why every amount validator refuses an entry, in the words the refused cell shows.
-inline constexpr auto invalidMessage = u"Type an amount such as 1250.00";
+inline constexpr auto invalidMessage = u"Type an amount such as 1,250.00";
 
 // An optional sign, digits with an optional fraction (or a point and digits), an optional
 // exponent; surrounding white space is ignored. The forms the program displays read back too:
 // a "$" before the digits with the sign before or after it ("-$5.00", "$-5.00"), and commas
-// between groups of three whole digits ("1,250.00"). Nothing else: "1,25" is no amount.
+// between groups of three whole digits whose first group does not start with 0 ("1,250.00").
+// Nothing else: "1,25", "0,123" and "01,250" are no amounts, so that a decimal comma is never
+// read as a thousands separator.
 bool isAmountText(const QString& text);
 
 // Cents of amount text: the decimal number exactly as typed (never through a binary double)

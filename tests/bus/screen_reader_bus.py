@@ -216,7 +216,7 @@ def main():
         # Refused text: nothing written, and the cell says why.
         charge.queryEditableText().setTextContents("twelve")
         explained = wait_for("the refused cell to say why", lambda: charge.description)
-        if explained != "Type an amount such as 1250.00":
+        if explained != "Type an amount such as 1,250.00":
             failures.append(f"refused cell described as {explained!r}")
         if stored_groceries_cents(args.database) != 7500:
             failures.append("refused text reached the file")

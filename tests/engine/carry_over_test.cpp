@@ -41,7 +41,7 @@ TEST(CarryOver, LowersEachDebtByItsChargeNeverBelowZero) {
                                      .isOutside = c.isOutside}};
         const engine::ComputedMonth month = engine::assembleMonth(data, {});
         const engine::CarryOver carried = engine::carryOver(month);
-        EXPECT_EQ(carried.remainingCents, month.balance.remainingCents);
+        EXPECT_EQ(carried.netBalanceCents, month.balance.remainingCents);
         EXPECT_FALSE(carried.hasItems);
         if (c.lowered) {
             EXPECT_EQ(carried.loweredBalances, (QHash<qint64, qint64>{{7, *c.lowered}}));
@@ -77,7 +77,31 @@ TEST(CarryOver, ComputedPaymentsCountAndItemsAreNoticed) {
     EXPECT_TRUE(carried.hasItems);
     EXPECT_EQ(carried.loweredBalances.value(3), 100000 - payment);
     EXPECT_EQ(carried.debtReductionCents, payment);
-    EXPECT_EQ(carried.remainingCents, 500000 - payment);
+    EXPECT_EQ(carried.netBalanceCents, 500000 - payment);
+}
+
+TEST(CarryOver, CarriesTheNetBalanceNotTheLedgersRemaining) {
+    MonthData data;
+    data.plan = MonthPlan{.id = 1,
+                          .year = 2026,
+                          .month = 12,
+                          .openingBalanceCents = 100000,
+                          .eatingOutBudgetCents = 20000};
+    data.paychecks = {
+        PaycheckWithItems{PaycheckDefinition{.id = 1,
+                                             .sequence = 1,
+                                             .date = engine_test::localDay(2026, 12, 1),
+                                             .amountCents = 200000},
+                          {}}};
+    data.miscItems = {MiscItem{.id = 1, .amountCents = 3000, .isEnabled = true},
+                      MiscItem{.id = 2,
+                               .amountCents = 1000,
+                               .date = engine_test::localDay(2026, 12, 9),
+                               .isEnabled = true},
+                      MiscItem{.id = 3, .amountCents = 50000, .isEnabled = false}};
+    const engine::ComputedMonth month = engine::assembleMonth(data, {});
+    ASSERT_EQ(month.balance.remainingCents, 300000);
+    EXPECT_EQ(engine::carryOver(month).netBalanceCents, 300000 - 20000 - 3000 - 1000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/month_assembler.h"
+#include "engine/month_totals.h"
 #include "engine_test_util.h"
 
 using namespace Qt::StringLiterals;
@@ -156,6 +157,109 @@ TEST_P(MonthPathTest, LowestPointAndDaysUnderTheBufferAndZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Months, MonthPathTest, testing::ValuesIn(pathCases));
+
+MiscItem misc(qint64 id, qint64 amount, std::optional<QDateTime> date, bool enabled = true) {
+    return MiscItem{.id = id, .amountCents = amount, .date = date, .isEnabled = enabled};
+}
+
+// Spending that is no ledger line (the eating-out budget, misc items) counts in the path as it
+// does in the net balance: without a day from the 1st, dated misc on its day. So the last day
+// ends at the net balance, the lowest point is never above it, and a buffer chip saying LOW
+// always has days under the buffer beside it.
+TEST(MonthPath, CountsWhatTheNetBalanceCounts) {
+    const struct {
+        const char* name;
+        std::function<MonthData()> build;
+        qint64 lowestCents;
+        int lowestDay;
+        QList<int> daysUnderBuffer;
+        QList<std::pair<int, qint64>> dayEnds;
+    } cases[] = {
+        {"no spending",
+         [] {
+             MonthData data = month(2025, 4, 100000, 30000);
+             data.paychecks = {paycheck(1, localDay(2025, 4, 15), 50000)};
+             return data;
+         },
+         100000,
+         1,
+         {},
+         {{14, 100000}, {15, 150000}}},
+        {"eating out only: taken off from the 1st",
+         [] {
+             MonthData data = month(2025, 4, 100000, 30000);
+             data.plan.eatingOutBudgetCents = 80000;
+             return data;
+         },
+         20000,
+         1,
+         dayRange(1, 30),
+         {{1, 20000}, {30, 20000}}},
+        {"undated and dated misc, disabled ones and dates outside the month",
+         [] {
+             MonthData data = month(2025, 4, 100000, 10000);
+             data.plan.eatingOutBudgetCents = 3000;
+             data.miscItems = {misc(1, 5000, std::nullopt),
+                               misc(2, 20000, localDay(2025, 4, 10)),
+                               misc(3, 99999, localDay(2025, 4, 20), false),
+                               misc(4, 1000, localDay(2025, 5, 3)),
+                               misc(5, 2000, localDay(2025, 3, 28)),
+                               misc(6, 400, localDay(2025, 4, 10, 23))};
+             return data;
+         },
+         68600,
+         30,
+         {},
+         {{1, 90000}, {9, 90000}, {10, 69600}, {29, 69600}, {30, 68600}}},
+        {"a dip under the buffer caused only by misc",
+         [] {
+             MonthData data = month(2025, 4, 50000, 30000);
+             data.paychecks = {paycheck(1, localDay(2025, 4, 10), 40000)};
+             data.miscItems = {misc(1, 30000, localDay(2025, 4, 5))};
+             return data;
+         },
+         20000,
+         5,
+         dayRange(5, 9),
+         {{4, 50000}, {5, 20000}, {10, 60000}, {30, 60000}}},
+        {"misc on the last day takes the month under the buffer",
+         [] {
+             MonthData data = month(2025, 4, 40000, 30000);
+             data.miscItems = {misc(1, 15000, localDay(2025, 4, 30))};
+             return data;
+         },
+         25000,
+         30,
+         {30},
+         {{29, 40000}, {30, 25000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const engine_test::ZoneCase& zone : engine_test::testZones) {
+            SCOPED_TRACE(zone.zone);
+            TimeZoneGuard guard(zone.zone);
+            const MonthData data = c.build();
+            const engine::ComputedMonth computed = engine::assembleMonth(data, {});
+            const engine::MonthPath& path = computed.path;
+            ASSERT_EQ(path.dayEndCents.size(), 30);
+            for (const auto& [day, balance] : c.dayEnds) {
+                EXPECT_EQ(path.dayEndCents[day - 1], balance) << "day " << day;
+            }
+            EXPECT_EQ(path.lowestCents, c.lowestCents);
+            EXPECT_EQ(path.lowestDay, c.lowestDay);
+            EXPECT_EQ(path.daysUnderBuffer, c.daysUnderBuffer);
+
+            const qint64 net = engine::netOfSpending(computed.balance.remainingCents, data);
+            EXPECT_EQ(path.dayEndCents.last(), net);
+            EXPECT_LE(path.lowestCents, net);
+            const bool chipLow = net < data.plan.bufferAmountCents;
+            EXPECT_EQ(chipLow, path.daysUnderBuffer.contains(30));
+            if (chipLow) {
+                EXPECT_LT(path.lowestCents, data.plan.bufferAmountCents);
+            }
+        }
+    }
+}
 
 TEST(MonthPath, ADayWithoutMidnightHoldsItsOwnLines) {
     // In Santiago the clocks jump from 00:00 to 01:00 on 7 September 2025: the day starts at

@@ -8,10 +8,13 @@
 #include "database/app_database.h"
 #include "database/dao_support.h"
 #include "database/database_test_support.h"
+#include "database/month_clone.h"
 #include "database/month_dao.h"
 #include "database/settings_dao.h"
 #include "database/statements.h"
 #include "database/tables.h"
+#include "engine/carry_over.h"
+#include "engine/month_totals.h"
 #include "engine_test_util.h"
 #include "support/test_support.h"
 
@@ -236,6 +239,35 @@ TEST_F(MonthClonerTest, PaycheckDaysAreClampedToTheTargetMonth) {
             await(months.deleteMonth(source));
         }
     }
+}
+
+// The new month opens with what the source month really leaves: its net balance, with the
+// eating-out budget and the enabled misc items taken off the ledger's remaining balance.
+TEST_F(MonthClonerTest, TheCarriedOpeningBalanceIsTheSourceMonthsNetBalance) {
+    const qint64 source = createPlan(2026, 12);
+    MonthPlansCompanion plan;
+    plan.openingBalanceCents = 100000;
+    plan.eatingOutBudgetCents = 20000;
+    await(months.updateMonthPlan(source, plan));
+    const qint64 paycheck =
+        await(months.addPaycheck(source, engine_test::localDay(2026, 12, 1), 1));
+    await(months.updatePaycheck(paycheck, {.amountCents = 200000}));
+    await(months.addBill(BillDefinitionsCompanion::insert(source, u"Rent"_s, 3, 50000, 0)));
+    const qint64 misc = await(months.addMiscItem(source, 0));
+    await(months.updateMiscItem(misc, {.amountCents = 3500, .isEnabled = true}));
+    const qint64 disabled = await(months.addMiscItem(source, 1));
+    await(months.updateMiscItem(disabled, {.amountCents = 99900, .isEnabled = false}));
+
+    const engine::ComputedMonth sourceMonth =
+        engine::assembleMonth(await(months.loadMonthData(source)), {});
+    const qint64 net = engine::netOfSpending(sourceMonth.balance.remainingCents, sourceMonth.data);
+    ASSERT_EQ(sourceMonth.balance.remainingCents, 250000);
+    ASSERT_EQ(net, 250000 - 20000 - 3500);
+    EXPECT_EQ(await(loadFromCloneSource(db, source, &engine::carryOverOf)).netBalanceCents, net);
+
+    const qint64 cloned = await(cloneMonth(
+        db, source, 1, 2027, engine::monthStartWith(CloneOptions{.startWithRemaining = true})));
+    EXPECT_EQ(await(months.loadMonthData(cloned)).plan.openingBalanceCents, net);
 }
 
 TEST_F(MonthClonerTest, AnEmptyMonthClonesToItsPlanAlone) {

@@ -63,6 +63,12 @@ RuleStep step(RuleType type, qint64 available, qint64 requested, qint64 applied,
     return RuleStep{type, available, requested, applied, runningTotal, multiplier, addition};
 }
 
+// A step that took less than it could because its bill owed no more.
+RuleStep capped(RuleStep step) {
+    step.cappedAtOwed = true;
+    return step;
+}
+
 template <typename V>
 OrderedMap<qint64, V> mapOf(std::initializer_list<std::pair<qint64, V>> entries) {
     OrderedMap<qint64, V> map;
@@ -91,6 +97,7 @@ void expectSameStep(const RuleStep& actual, const RuleStep& expected) {
     EXPECT_EQ(actual.applied, expected.applied);
     EXPECT_EQ(actual.runningTotal, expected.runningTotal);
     EXPECT_EQ(actual.additionCents, expected.additionCents);
+    EXPECT_EQ(actual.cappedAtOwed, expected.cappedAtOwed);
     ASSERT_EQ(actual.multiplier.has_value(), expected.multiplier.has_value());
     if (expected.multiplier) {
         if (std::isnan(*expected.multiplier)) {
@@ -395,6 +402,102 @@ TEST(SolveRules, SingleRuleCases) {
     }
 }
 
+// A bill with an outstanding balance is paid at most what it still owes, by every type of rule;
+// what a capped rule leaves stays in its source for the rules after it. Bill 1 is the one that
+// owes; bill 2 owes 5000 and its remaining-balance rule shows what is left in net balance.
+TEST(SolveRules, OutstandingBalanceCapsEveryRule) {
+    using RT = RuleType;
+    const MathSourceValues sources{1000, 2000, 3000, 352250};
+    struct Case {
+        const char* name;
+        std::optional<qint64> owed;
+        QList<PaymentRule> rules;
+        QList<RuleStep> steps;
+        qint64 paidToBill2;  // by its remaining-balance rule on net balance, run last
+    };
+    const Case cases[] = {
+        {"null outstanding leaves a minimum uncapped",
+         std::nullopt,
+         {rule(1, 1, minimumCode, netBalanceCode, 2500)},
+         {step(RT::minimum, 3000, 2500, 2500, 2500)},
+         500},
+        {"null outstanding leaves math uncapped",
+         std::nullopt,
+         {rule(1, 1, mathCode, netMinusBufferCode, std::nullopt, 0.5)},
+         {step(RT::math, 352250, 176125, 176125, 176125, 0.5)},
+         3000},
+        {"nothing owed takes nothing",
+         0,
+         {rule(1, 1, minimumCode, netBalanceCode, 250),
+          rule(2, 1, mathCode, netBalanceCode, std::nullopt, 0.5)},
+         {capped(step(RT::minimum, 3000, 250, 0, 0)),
+          capped(step(RT::math, 3000, 1500, 0, 0, 0.5))},
+         3000},
+        {"owing less than a minimum",
+         100,
+         {rule(1, 1, minimumCode, netBalanceCode, 250)},
+         {capped(step(RT::minimum, 3000, 250, 100, 100))},
+         2900},
+        {"a negative balance owes nothing",
+         -300,
+         {rule(1, 1, minimumCode, netBalanceCode, 250)},
+         {capped(step(RT::minimum, 3000, 250, 0, 0))},
+         3000},
+        {"two minimums share what is owed",
+         400,
+         {rule(1, 1, minimumCode, netBalanceCode, 250),
+          rule(2, 1, minimumCode, netBalanceCode, 250)},
+         {step(RT::minimum, 3000, 250, 250, 250), capped(step(RT::minimum, 2750, 250, 150, 400))},
+         2600},
+        {"a negative minimum is no payment to cap",
+         400,
+         {rule(1, 1, minimumCode, netBalanceCode, -100)},
+         {step(RT::minimum, 3000, -100, -100, -100)},
+         3100},
+        // $1,662.50 owed against half of $3,522.50 asks $1,761.25.
+        {"owing less than a math request",
+         166250,
+         {rule(1, 1, mathCode, netMinusBufferCode, std::nullopt, 0.5)},
+         {capped(step(RT::math, 352250, 176125, 166250, 166250, 0.5))},
+         3000},
+        {"owing less than a math request drawn from the shared source",
+         300,
+         {rule(1, 1, mathCode, netBalanceCode, std::nullopt, 0.5, 100)},
+         {capped(step(RT::math, 3000, 1600, 300, 300, 0.5, 100))},
+         2700},
+        // The bill's remaining-balance rule shares net balance with bill 2's: the math rule has
+        // already taken all that was owed, so it asks nothing and bill 2 gets the rest.
+        {"shared with a remaining-balance rule",
+         1200,
+         {rule(1, 1, mathCode, netBalanceCode, std::nullopt, 0.5),
+          rule(2, 1, remainingCode, netBalanceCode)},
+         {capped(step(RT::math, 3000, 1500, 1200, 1200, 0.5)),
+          step(RT::remainingBalance, 1800, 0, 0, 1200)},
+         1800},
+        {"a minimum after the remaining balance has nothing left to pay",
+         500,
+         {rule(1, 1, remainingCode, netBalanceCode), rule(2, 1, minimumCode, netBalanceCode, 100)},
+         {step(RT::remainingBalance, 3000, 500, 500, 500),
+          capped(step(RT::minimum, 2500, 100, 0, 500))},
+         2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<PaymentRule> rules = c.rules;
+        rules.append(rule(99, 2, remainingCode, netBalanceCode));
+        const Balances balances{{1, c.owed}, {2, 5000}};
+        const RuleSolverResult result = engine::solveRules({}, balances, rules, sources);
+
+        const QList<RuleStep>& steps = *result.steps.find(1);
+        ASSERT_EQ(steps.size(), c.steps.size());
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            expectSameStep(steps[i], c.steps[i]);
+        }
+        EXPECT_EQ(*result.payments.find(1), c.steps.last().runningTotal);
+        EXPECT_EQ(*result.payments.find(2), c.paidToBill2);
+    }
+}
+
 // Remaining-balance rules of one stored source share what is left of it.
 TEST(SolveRules, SharingGroups) {
     struct Bill {
@@ -576,7 +679,8 @@ TEST(SolveRules, MapsKeepTheOrderOfFirstInsertion) {
                              {A, {RuleType::remainingBalance, RuleType::minimum, RuleType::math}},
                              {C, {RuleType::minimum}},
                              {D, {RuleType::math}}})));
-    EXPECT_EQ(result.payments, (mapOf<qint64>({{A, 315}, {C, 41}, {B, 25}})));
+    // A owes 300, all paid by its remaining-balance rule: its later rules are capped at 0.
+    EXPECT_EQ(result.payments, (mapOf<qint64>({{A, 300}, {C, 41}, {B, 25}})));
     EXPECT_EQ(
         result.appliedTypes,
         (mapOf<RuleTypeSet>({{A, {RuleType::remainingBalance, RuleType::minimum, RuleType::math}},
@@ -586,8 +690,8 @@ TEST(SolveRules, MapsKeepTheOrderOfFirstInsertion) {
     EXPECT_EQ(result.minimumTotals, (mapOf<qint64>({{C, 41}, {B, 25}, {A, 10}})));
     EXPECT_EQ(*result.steps.find(A),
               (QList<RuleStep>{step(RuleType::remainingBalance, 1000, 300, 300, 300),
-                               step(RuleType::minimum, 635, 10, 10, 310),
-                               step(RuleType::math, 625, 5, 5, 315, 0.0, 5)}));
+                               capped(step(RuleType::minimum, 635, 10, 0, 300)),
+                               capped(step(RuleType::math, 635, 5, 0, 300, 0.0, 5))}));
 }
 
 TEST(SolveRules, SumsSaturateInsteadOfOverflowing) {
@@ -596,7 +700,7 @@ TEST(SolveRules, SumsSaturateInsteadOfOverflowing) {
         rule(1, 1, minimumCode, totalIncomeCode, -maxCents),
         rule(2, 1, minimumCode, totalIncomeCode, -maxCents),
         rule(3, 2, mathCode, totalIncomeCode, std::nullopt, 4.0, maxCents),
-        // A bill owing the most negative amount, less a payment, still owes nothing.
+        // A bill owing the most negative amount owes nothing: its minimum is capped at 0.
         rule(4, 3, minimumCode, ledgerRemainingCode, 5),
         rule(5, 3, remainingCode, netBalanceCode),
     };
@@ -611,8 +715,8 @@ TEST(SolveRules, SumsSaturateInsteadOfOverflowing) {
     EXPECT_EQ(*result.steps.find(2), (QList<RuleStep>{step(RuleType::math, maxCents, maxCents,
                                                            maxCents, maxCents, 4.0, maxCents)}));
     EXPECT_EQ(*result.steps.find(3),
-              (QList<RuleStep>{step(RuleType::minimum, 10, 5, 5, 5),
-                               step(RuleType::remainingBalance, minCents, 0, 0, 5)}));
+              (QList<RuleStep>{capped(step(RuleType::minimum, 10, 5, 0, 0)),
+                               step(RuleType::remainingBalance, minCents, 0, 0, 0)}));
     EXPECT_EQ(poolLeft({}, balances, rules, sources, totalIncomeCode), 0);
 }
 
@@ -669,12 +773,19 @@ RuleSolverResult referenceSolve(const Modes& modes, const Balances& balances,
                 requested = rest;
             }
         }
-        const qint64 applied =
-            requested <= available ? requested : (available >= 1 ? available : 0);
+        qint64 applied = requested <= available ? requested : (available >= 1 ? available : 0);
+        bool capped = false;
+        if (balances.value(bill)) {
+            const qint64 rest =
+                std::max<qint64>(satSub(*balances.value(bill), result.payments.value(bill)), 0);
+            capped = applied > rest;
+            applied = std::min(applied, rest);
+        }
         pool = satSub(pool, applied);
         result.payments[bill] = satAdd(result.payments.value(bill), applied);
         result.appliedTypes[bill].insert(type);
-        RuleStep s{type, available, requested, applied, result.payments.value(bill), {}, {}};
+        RuleStep s{type, available, requested, applied, result.payments.value(bill),
+                   {},   {},        capped};
         if (type == RuleType::math) {
             s.multiplier = r.multiplier;
             s.additionCents = r.additionCents;

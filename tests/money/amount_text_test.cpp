@@ -27,7 +27,7 @@ void expectParse(const ParseCase& c) {
     if (c.cents) {
         EXPECT_FALSE(verdict.has_value()) << text.toStdString();
     } else {
-        EXPECT_EQ(verdict, u"Type an amount such as 1250.00"_s) << text.toStdString();
+        EXPECT_EQ(verdict, u"Type an amount such as 1,250.00"_s) << text.toStdString();
     }
 }
 
@@ -62,7 +62,9 @@ const ParseCase acceptedCases[] = {
     ParseCase{u"$+12.50", 1250}, ParseCase{u"$.5", 50}, ParseCase{u"1,000", 100000},
     ParseCase{u"1,500", 150000}, ParseCase{u"1,250.00", 125000},
     ParseCase{u"$1,234,567.89", 123456789}, ParseCase{u"-$99,999.99", -9999999},
-    ParseCase{u"  $12,345.67 ", 1234567}, ParseCase{u"999,999", 99999900}};
+    ParseCase{u"  $12,345.67 ", 1234567}, ParseCase{u"999,999", 99999900},
+    ParseCase{u"100,250", 10025000}, ParseCase{u"1,000,000", 100000000},
+    ParseCase{u"1,250", 125000}, ParseCase{u"0123", 12300}};
 
 const ParseCase refusedCases[] = {
     ParseCase{u"", std::nullopt}, ParseCase{u"   ", std::nullopt}, ParseCase{u".", std::nullopt},
@@ -74,6 +76,10 @@ const ParseCase refusedCases[] = {
     ParseCase{u"1,0000", std::nullopt}, ParseCase{u"1234,567", std::nullopt},
     ParseCase{u"1,,000", std::nullopt}, ParseCase{u"1,000,00", std::nullopt},
     ParseCase{u"1,000.000,1", std::nullopt}, ParseCase{u"1,", std::nullopt},
+    // A first group of 0, or one starting with 0, is a decimal comma, not a grouping.
+    ParseCase{u"0,123", std::nullopt}, ParseCase{u"0,5", std::nullopt},
+    ParseCase{u"01,250", std::nullopt}, ParseCase{u"0,000", std::nullopt},
+    ParseCase{u"$0,123.00", std::nullopt}, ParseCase{u"-00,250", std::nullopt},
     // One dollar sign before the digits, one sign at most.
     ParseCase{u"$", std::nullopt}, ParseCase{u"-$", std::nullopt}, ParseCase{u"$$5", std::nullopt},
     ParseCase{u"-$-5", std::nullopt}, ParseCase{u"$ 5", std::nullopt},

@@ -92,7 +92,7 @@ TEST_P(CloneOptionsCaseTest, WritesWhatIsCheckedAndNothingElse) {
     QCheckBox* remaining = box(dialog, u"cloneStartWithRemaining"_s);
     QCheckBox* items = box(dialog, u"cloneKeepItems"_s);
     QCheckBox* debts = box(dialog, u"cloneLowerDebts"_s);
-    EXPECT_EQ(remaining->text(), u"Start with this month's remaining balance ($1,070.00)"_s);
+    EXPECT_EQ(remaining->text(), u"Start with this month's net balance ($1,070.00)"_s);
     EXPECT_EQ(items->text(), u"Keep this month's item amounts and days"_s);
     EXPECT_EQ(debts->text(), u"Lower debts by this month's payments ($1,340.00 in all)"_s);
     for (QCheckBox* shown : {remaining, items, debts}) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -14,6 +15,7 @@
 
 #include "support/test_support.h"
 #include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/cells/refusal_line.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;
@@ -305,6 +307,55 @@ TEST_F(InlineEditCellTest, RefusedTextKeepsTheEditorWithARedOutlineUntilItIsFixe
         EXPECT_EQ(_savedCents, std::vector<qint64>{1200});
         _savedCents.clear();
     }
+}
+
+// A refused entry says why in a line under the open cell, in the words of its description for
+// screen readers; the line lies over the window's content, so nothing moves, and goes when the
+// entry is fixed or given up.
+TEST_F(InlineEditCellTest, ARefusedEntryShowsItsReasonLineAndDescribesItToScreenReaders) {
+    InlineEditCell* cell = addCell(amount(500));
+    auto* below = new QLabel(u"below"_s, _window.get());
+    _layout->addWidget(below);
+    ASSERT_TRUE(showWindow());
+    ASSERT_TRUE(spinUntil([&] { return below->isVisible(); }));
+    const QPoint belowAt = below->pos();
+
+    for (const QString& text : {u"6o"_s, u"abc"_s, u"0,123"_s}) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_TRUE(open(cell));
+        type(text);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(cell->hasError());
+        QLabel* line = _window->findChild<QLabel*>(u"refusalLine"_s);
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(static_cast<QWidget*>(cell->refusalLine()), line);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->text(), u"Type an amount such as 1,250.00"_s);
+        EXPECT_EQ(cell->editor()->accessibleDescription(), line->text());
+        EXPECT_EQ(cell->accessibleDescription(), line->text());
+        QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(cell->editor());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(QAccessible::Description), line->text());
+        // Just under the cell, over whatever is there; the row under it stays put.
+        EXPECT_EQ(line->y(), cell->mapTo(_window.get(), QPoint(0, cell->height())).y());
+        EXPECT_EQ(below->pos(), belowAt);
+
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_TRUE(cell->editor()->accessibleDescription().isEmpty());
+    }
+
+    // A fixed entry takes the line away too.
+    ASSERT_TRUE(open(cell));
+    type(u"abc"_s);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(cell->refusalLine()->isVisible());
+    cell->editor()->selectAll();
+    type(u"1,250.00"_s);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(cell->isEditing());
+    EXPECT_FALSE(cell->refusalLine()->isVisible());
+    EXPECT_EQ(_savedCents, std::vector<qint64>{125000});
 }
 
 TEST_F(InlineEditCellTest, ARefusalOnFocusLossLeavesTheEditorUnfocusedAndAClickResumes) {

@@ -23,12 +23,13 @@ struct CellLook {
     QColor colour;
     bool autofocus = false;
     QString name;
+    QString tip;
     bool operator==(const CellLook&) const = default;
 };
 
 CellLook lookOf(const InlineEditCell* cell) {
-    return {cell->displayText(), cell->config().editText, cell->config().color,
-            cell->config().autofocus, cell->accessibleName()};
+    return {cell->displayText(),      cell->config().editText, cell->config().color,
+            cell->config().autofocus, cell->accessibleName(),  cell->toolTip()};
 }
 
 std::string textOf(const CellLook& c) {
@@ -124,6 +125,9 @@ TEST(EntryRowUpdates, AKeptRowShowsWhatANewRowShowsAfterEveryChange) {
         {"comment added", [](RowInputs& in) { in.fields.comment = u"monthly"_s; }},
         {"autofocus on", [](RowInputs& in) { in.autofocus = true; }},
         {"autofocus off", [](RowInputs& in) { in.autofocus = false; }},
+        {"date after the month", [](RowInputs& in) { in.fields.date = QDate(2026, 4, 2); }},
+        {"plan month moves to the date",
+         [](RowInputs& in) { in.fields.planMonth = QDate(2026, 4, 1); }},
         {"last row", [](RowInputs& in) { in.isLast = true; }},
         {"no longer last", [](RowInputs& in) { in.isLast = false; }},
     };
@@ -132,7 +136,8 @@ TEST(EntryRowUpdates, AKeptRowShowsWhatANewRowShowsAfterEveryChange) {
                                 .comment = u"weekly"_s,
                                 .amountCents = 4250,
                                 .date = QDate(2026, 3, 14),
-                                .isPaid = false},
+                                .isPaid = false,
+                                .planMonth = QDate(2026, 3, 1)},
                      .line = {u"Groceries"_s, -4250, 95750}};
     EntryRow kept(EntryActions{});
     kept.setInputs(inputs.fields, inputs.line, inputs.autofocus, inputs.isLast);

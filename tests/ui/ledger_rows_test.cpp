@@ -31,7 +31,8 @@ bool writesNothing(AppDatabase& db, const std::function<void()>& action) {
     return true;
 }
 
-// Typed into the date of an item dated 2 March of the given year; none: nothing is written.
+// Typed into the date of an item dated 2 March of the given year, in the March 2026 plan;
+// none: refused, nothing is written.
 struct DateCase {
     const char* typed;
     int year;
@@ -44,21 +45,24 @@ TEST_F(LedgerTest, TypedDatesAreReadAgainstTheRowsOwnDate) {
     const DateCase cases[] = {
         {"15", 2026, QDate(2026, 3, 15)},
         {"4/1", 2026, QDate(2026, 4, 1)},
-        {"2/30", 2026, QDate(2026, 3, 2)},
-        {"2/30", 2028, QDate(2028, 3, 1)},
-        {"13/1", 2026, QDate(2027, 1, 1)},
-        {"0", 2026, QDate(2026, 2, 28)},
-        {"-1", 2026, QDate(2026, 2, 27)},
         {"0x0A", 2026, QDate(2026, 3, 10)},
         {" 3 / 31 ", 2026, QDate(2026, 3, 31)},
+        // The year is the one nearest the plan's month, not the row's.
+        {"2/28", 2028, QDate(2026, 2, 28)},
+        {"  Jan   9 ", 2027, QDate(2026, 1, 9)},
+        {"Oct 1", 2026, QDate(2025, 10, 1)},
         // The form the ledger shows, with the month's name or its three letters, either order.
         {"Mar 15", 2026, QDate(2026, 3, 15)},
         {"15 Mar", 2026, QDate(2026, 3, 15)},
         {"april 4", 2026, QDate(2026, 4, 4)},
         {"4 APRIL", 2026, QDate(2026, 4, 4)},
-        {"DEC 3", 2026, QDate(2026, 12, 3)},
-        {"  Jan   9 ", 2027, QDate(2027, 1, 9)},
-        {"Feb 30", 2026, QDate(2026, 3, 2)},
+        // Dates the calendar does not have.
+        {"2/30", 2026, std::nullopt},
+        {"13/1", 2026, std::nullopt},
+        {"0", 2026, std::nullopt},
+        {"-1", 2026, std::nullopt},
+        {"Feb 30", 2026, std::nullopt},
+        {"Jan 45", 2026, std::nullopt},
         {"Mar", 2026, std::nullopt},
         {"Marc 3", 2026, std::nullopt},
         {"Mar 3 4", 2026, std::nullopt},

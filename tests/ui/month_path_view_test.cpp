@@ -93,6 +93,24 @@ TEST_F(MonthPathViewTest, AChargeEditMovesTheLineAndTheCurveTogether) {
               QColor::fromRgba(theme::textLabel));
 }
 
+// The eating-out budget takes the month under the buffer from the 1st: the summary line
+// says so in the buffer's colour, beside a chip that says LOW, and the curve's tooltip says
+// how spending without a day is counted.
+TEST_F(MonthPathViewTest, SpendingWithoutADayTellsTheSameStoryAsTheBufferChip) {
+    MonthPlansCompanion plan;
+    plan.openingBalanceCents = 100000;
+    plan.bufferAmountCents = 30000;
+    plan.eatingOutBudgetCents = 80000;
+    await(months.updateMonthPlan(planId, plan));
+    start();
+    EXPECT_EQ(find<QLabel>(u"bufferStatus"_s)->text(), u"BUFFER: LOW (-$100.00)"_s);
+    EXPECT_EQ(lowestPoint()->text(), u"Lowest: $200.00 on Mar 1 \u00B7 31 days under the buffer"_s);
+    EXPECT_EQ(lowestPoint()->palette().color(QPalette::WindowText),
+              QColor::fromRgba(theme::warnAmber));
+    EXPECT_TRUE(curve()->toolTip().contains(u"is counted from the 1st"_s));
+    EXPECT_EQ(curve()->accessibleDescription(), curve()->toolTip());
+}
+
 TEST_F(MonthPathViewTest, FoldingIsRemembered) {
     seed(shapes[0]);
     start();

@@ -12,6 +12,7 @@
 #include "ledger_test_support.h"
 #include "ui/common/buttons/add_row_button.h"
 #include "ui/common/buttons/remove_button.h"
+#include "ui/common/cells/inline_edit_cell.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/pay_period_block.h"
 #include "ui/right_column/bills/bill_config_row.h"
@@ -199,6 +200,33 @@ TEST_F(OneClickTest, ADoubleClickOnAnAddControlAddsOneRow) {
         if (QWidget* focused = QApplication::focusWidget()) {
             focused->clearFocus();  // the new row's open description saves and closes
         }
+    }
+}
+
+// A press that comes with the pointer's arrival (a tap, an on-screen pointer tool, a quick
+// mouse) opens a cell at once: no hover before it, the pointer resting elsewhere until the press.
+TEST_F(OneClickTest, AFirstPressWithoutAHoverBeforeItOpensTheCell) {
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    const qint64 groceries = addItem(paycheck, u"Groceries"_s, 12000, march(2));
+    addItem(paycheck, u"Fuel"_s, 5000, march(3), 1);
+    start();
+    EntryRow* row = ledger()->block(paycheck)->itemRow(groceries);
+    ASSERT_NE(row, nullptr);
+    const struct {
+        const char* name;
+        InlineEditCell* cell;
+    } cells[] = {
+        {"charge", row->chargeCell()},
+        {"date", row->dateCell()},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.name);
+        moveTo(find<QWidget>(u"topBar"_s), 1000);
+        ASSERT_FALSE(c.cell->underMouse());
+        clickOn(c.cell, 1000);
+        EXPECT_TRUE(c.cell->isEditing());
+        QTest::keyClick(c.cell->editor(), Qt::Key_Escape);
+        ASSERT_FALSE(c.cell->isEditing());
     }
 }
 

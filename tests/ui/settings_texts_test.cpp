@@ -79,6 +79,11 @@ RuleStep step(RuleType type, qint64 requested, std::optional<double> multiplier 
     return result;
 }
 
+RuleStep capped(RuleStep step) {
+    step.cappedAtOwed = true;
+    return step;
+}
+
 TEST(RuleTextsTest, StepDescriptions) {
     const struct {
         RuleStep step;
@@ -88,6 +93,9 @@ TEST(RuleTextsTest, StepDescriptions) {
         {step(RuleType::math, 0, 0.25, 1000), u"\u00D7 25.0% + $10.00"_s},
         {step(RuleType::math, 0), u"\u00D7 0.0% + $0.00"_s},
         {step(RuleType::remainingBalance, 700), u"Remaining balance"_s},
+        {capped(step(RuleType::minimum, 5000)), u"Minimum $50.00, capped at what is owed"_s},
+        {capped(step(RuleType::math, 0, 0.5, 0)),
+         u"\u00D7 50.0% + $0.00, capped at what is owed"_s},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(settings::stepDescription(c.step), c.text);

@@ -7,6 +7,7 @@
 
 #include "money/money_format.h"
 #include "ui/common/text/month_path_text.h"
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,10 @@ constexpr double topMargin = 8;
 constexpr double bottomMargin = 8;
 constexpr double calloutFontSize = 8.5;
 
+const QString curveExplanation =
+    u"Spending without a day (eating out, misc items without a date) is counted from the 1st, "
+    u"dated misc items on their day. Click a day to go to its first row in the ledger."_s;
+
 }  // namespace
 
 BalanceCurvePlot::BalanceCurvePlot(QWidget* parent) : QWidget(parent) {
@@ -26,7 +31,9 @@ BalanceCurvePlot::BalanceCurvePlot(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(u"Balance curve"_s);
-    setAccessibleDescription(u"Click a day to go to its first row in the ledger"_s);
+    // The path takes off what the net balance does, so the rule for spending without a date
+    // is said where the curve is explained.
+    explain(this, curveExplanation);
 }
 
 QSize BalanceCurvePlot::sizeHint() const {

@@ -20,10 +20,14 @@ using namespace Qt::StringLiterals;
 EntryRow::EntryRow(EntryActions actions, QWidget* parent)
     : GridRow(ledger::rowHeight, parent), _actions(std::move(actions)) {
     setObjectName(u"entryRow"_s);
-    _date = new InlineEditCell(
-        ledger::dateCellConfig([this] { return _shown ? _shown->fields.date : QDate(); },
-                               [this](const QDate& date) { _actions.saveDate(date); }),
-        this);
+    _date = new InlineEditCell(ledger::dateCellConfig(
+                                   [this] {
+                                       return _shown ? ledger::RowDate{_shown->fields.date,
+                                                                       _shown->fields.planMonth}
+                                                     : ledger::RowDate{};
+                                   },
+                                   [this](const QDate& date) { _actions.saveDate(date); }),
+                               this);
     _paid = new PaidBox([this](bool paid) { _actions.savePaid(paid); }, this);
     _description = new NotedDescription(
         {}, [this](const QString& text) { _actions.saveDescription(text); },
@@ -58,9 +62,8 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
     const std::optional<Shown> before = std::exchange(_shown, std::move(next));
     const bool first = !before;
     const EntryFields& was = first ? fields : before->fields;
-    if (first || was.date != fields.date) {
-        const QDate& date = fields.date;
-        ledger::showTexts(_date, ledger::formatDayMonth(date), ledger::dateEditText(date));
+    if (first || was.date != fields.date || was.planMonth != fields.planMonth) {
+        ledger::showDate(_date, {fields.date, fields.planMonth});
     }
     _paid->setValue(fields.isPaid);
     if (first || was.description != fields.description || before->autofocus != autofocus) {

@@ -21,11 +21,12 @@ struct EntryFields {
     qint64 amountCents = 0;
     QDate date;  // the stored date's local calendar day
     bool isPaid = false;
+    QDate planMonth;  // the first day of the plan's month the row is shown in
 
     template <typename Record>
-    static EntryFields of(const Record& record) {
-        return {record.description, record.comment, record.amountCents, record.date.date(),
-                record.isPaid};
+    static EntryFields of(const Record& record, const QDate& planMonth) {
+        return {record.description, record.comment, record.amountCents,
+                record.date.date(), record.isPaid,  planMonth};
     }
 
     bool operator==(const EntryFields&) const = default;

@@ -10,21 +10,47 @@ using namespace Qt::StringLiterals;
 
 namespace ledger {
 
-InlineEditCell::Config dateCellConfig(std::function<QDate()> currentDate,
+InlineEditCell::Config dateCellConfig(std::function<RowDate()> rowDate,
                                       std::function<void(const QDate&)> onDate) {
-    InlineEditCell::Config config = dateCellLook([currentDate, onDate](const QString& text) {
+    InlineEditCell::Config config = dateCellLook([rowDate, onDate](const QString& text) {
         // The validator has refused text that is no date; the row's date may have moved since.
-        if (const auto date = parseDate(text, currentDate())) {
+        const RowDate now = rowDate();
+        if (const auto date = parseDate(text, now.date, now.planMonth)) {
             onDate(*date);
         }
     });
-    config.validator = [currentDate](const QString& text) -> std::optional<QString> {
-        if (parseDate(text, currentDate())) {
+    config.validator = [rowDate](const QString& text) -> std::optional<QString> {
+        const RowDate now = rowDate();
+        if (parseDate(text, now.date, now.planMonth)) {
             return std::nullopt;
         }
-        return QString::fromUtf16(money::invalidMessage);
+        return QString::fromUtf16(invalidDateMessage);
     };
     return config;
+}
+
+QString outsideMonthNote(const RowDate& shown) {
+    const QDate& first = shown.planMonth;
+    if (!shown.date.isValid() || !first.isValid()) {
+        return {};
+    }
+    const QDate last = first.addDays(first.daysInMonth() - 1);
+    if (shown.date < first) {
+        return u"%1 \u2014 before this month; counted on %2"_s.arg(formatDayMonth(shown.date),
+                                                                   formatDayMonth(first));
+    }
+    if (shown.date > last) {
+        return u"%1 \u2014 after this month; counted on %2"_s.arg(formatDayMonth(shown.date),
+                                                                  formatDayMonth(last));
+    }
+    return {};
+}
+
+void showDate(InlineEditCell* cell, const RowDate& shown) {
+    showTexts(cell, formatDayMonth(shown.date), dateEditText(shown.date));
+    const QString note = outsideMonthNote(shown);
+    cell->setExplanation(note);
+    showColour(cell, QColor::fromRgba(note.isEmpty() ? theme::textLabel : theme::warnAmber));
 }
 
 InlineEditCell::Config dateCellLook(InlineEditCell::SaveCallback onSave) {

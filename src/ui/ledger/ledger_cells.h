@@ -10,11 +10,27 @@
 // The inline edit cells that several ledger rows share: their configurations, updates and names.
 namespace ledger {
 
+// A row's stored date and the first day of the plan's month it is shown in.
+struct RowDate {
+    QDate date;
+    QDate planMonth;
+
+    bool operator==(const RowDate&) const = default;
+};
+
+// Why a typed date is refused, in the words the refused cell shows.
+inline constexpr auto invalidDateMessage = u"Type a date such as Jan 5 or 1/5";
+
 // A row's date: textLabel, 12 pixels, left-aligned plain text; texts come with each reload.
-// Typed text is read against the row's date when it is saved (`currentDate`); text that reads
-// as no date is refused.
-InlineEditCell::Config dateCellConfig(std::function<QDate()> currentDate,
+// Typed text is read against the row's date and plan month when it is saved (`rowDate`); text
+// that reads as no date is refused.
+InlineEditCell::Config dateCellConfig(std::function<RowDate()> rowDate,
                                       std::function<void(const QDate&)> onDate);
+// Shows a row's date. A date outside the plan's month is drawn in its own colour, and its
+// tooltip and description say on which day of the month it counts.
+void showDate(InlineEditCell* cell, const RowDate& shown);
+// "Feb 3 — after this month; counted on Jan 31", or nothing for a date within the month.
+QString outsideMonthNote(const RowDate& shown);
 // The look of a date cell whose reading and saving the row does itself.
 InlineEditCell::Config dateCellLook(InlineEditCell::SaveCallback onSave);
 

@@ -11,11 +11,6 @@ namespace ledger {
 
 namespace {
 
-// Beyond a million years in either direction no typed date can be meant; keeping the numbers
-// inside this bound keeps the month and day arithmetic clear of overflow.
-constexpr qint64 farthestMonths = 12LL * 1000000;
-constexpr qint64 farthestDays = 366LL * 1000000;
-
 // "Dec 3", "3 Dec", "December 3": a month named on either side of the day, with the day's text.
 std::optional<std::pair<qint64, QString>> namedMonthAndDay(const QString& text) {
     const QStringList words = text.simplified().split(u' ');
@@ -81,36 +76,44 @@ std::optional<qint64> parseInteger(const QString& text) {
     return static_cast<qint64>(magnitude);
 }
 
-std::optional<QDate> parseDate(const QString& text, const QDate& current) {
-    if (!current.isValid()) {
+std::optional<QDate> parseDate(const QString& text, const QDate& current, const QDate& planMonth) {
+    if (!current.isValid() || !planMonth.isValid()) {
         return std::nullopt;
     }
     const QStringList pieces = text.split(u'/');
     if (pieces.size() > 2) {
         return std::nullopt;
     }
-    qint64 month = current.month();
+    std::optional<qint64> month = current.month();
     std::optional<qint64> day;
     if (const auto named = namedMonthAndDay(text)) {
         month = named->first;
         day = parseInteger(named->second);
     } else if (pieces.size() == 2) {
-        const auto typedMonth = parseInteger(pieces[0]);
-        if (!typedMonth) {
-            return std::nullopt;
-        }
-        month = *typedMonth;
+        month = parseInteger(pieces[0]);
         day = parseInteger(pieces[1]);
     } else {
         day = parseInteger(pieces[0]);
     }
-    if (!day || month < -farthestMonths || month > farthestMonths || *day < -farthestDays ||
-        *day > farthestDays) {
+    if (!month || !day || *month < 1 || *month > 12) {
         return std::nullopt;
     }
-    const QDate first = QDate(current.year(), 1, 1).addMonths(static_cast<int>(month - 1));
+    // The year that puts the month nearest the plan's: January typed in a December plan is the
+    // next January, December in a January plan the one before. Half a year away stays in the
+    // plan's year.
+    const qint64 monthsAfterPlan = *month - planMonth.month();
+    int year = planMonth.year();
+    if (monthsAfterPlan > 6) {
+        --year;
+    } else if (monthsAfterPlan < -6) {
+        ++year;
+    }
+    const QDate first(year, static_cast<int>(*month), 1);
+    if (*day < 1 || *day > first.daysInMonth()) {
+        return std::nullopt;
+    }
     const QDate date = first.addDays(*day - 1);
-    if (!date.isValid() || !date.startOfDay().isValid()) {
+    if (!date.startOfDay().isValid()) {
         return std::nullopt;
     }
     return date;

@@ -19,11 +19,12 @@ QString dateEditText(const QDate& date);
 std::optional<qint64> parseInteger(const QString& text);
 
 // "day", "month/day" or the shown form with the month's name ("Dec 3", "3 December", in any
-// case), read against the row's current date: the missing parts come from it, and the numbers
-// are not range-checked but counted the calendar way (month 13 is January of the next year, day
-// 0 the last day of the month before). None for any other text, and for a date too far off to
-// form.
-std::optional<QDate> parseDate(const QString& text, const QDate& current);
+// case). A day alone takes the month of the row's current date. The year is the one that puts
+// the month nearest the plan's month (`planMonth`, any day of it), so a date typed without a year
+// lands in the plan's neighbourhood. None for any other text and for a date the calendar does not
+// have: month outside 1 to 12, day 0 or past the month's end ("Jan 45", "Feb 29" in a common
+// year).
+std::optional<QDate> parseDate(const QString& text, const QDate& current, const QDate& planMonth);
 
 // A day from 1 to 31 of the given month: "day", or the shown form naming that month ("Dec 3"
 // in December). None for anything else.

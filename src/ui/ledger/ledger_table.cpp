@@ -255,7 +255,7 @@ void LedgerTable::_redraw() {
         _computed.balance.lines.isEmpty() ? 0 : _computed.balance.lines.first().balanceCents;
     ledger::showColour(_openingBalance, ledger::balanceColour(openingLine));
 
-    _showPayouts(_important, data.importantPayouts, lines);
+    _showPayouts(_important, data.importantPayouts, lines, first);
 
     QList<qint64> paycheckIds;
     paycheckIds.reserve(data.paychecks.size());
@@ -266,11 +266,11 @@ void LedgerTable::_redraw() {
         paycheckIds, [this](qint64) { return new PayPeriodBlock(_context, this); },
         [&](PayPeriodBlock& block, qsizetype i) {
             const PaycheckWithItems& period = data.paychecks[i];
-            block.setInputs(period, lines, _newPaycheckId == period.paycheck.id, _newItemId);
+            block.setInputs(period, lines, first, _newPaycheckId == period.paycheck.id, _newItemId);
         });
 
     _showBills(lines);
-    _showPayouts(_notable, data.notablePayouts, lines);
+    _showPayouts(_notable, data.notablePayouts, lines, first);
 
     setFigure(_remaining, money::formatCents(_computed.balance.remainingCents));
     _emptyHint->setVisible(data.paychecks.isEmpty() && data.importantPayouts.isEmpty() &&
@@ -278,7 +278,7 @@ void LedgerTable::_redraw() {
 }
 
 void LedgerTable::_showPayouts(KeyedRows<EntryRow>& rows, const QList<Payout>& payouts,
-                               const LineLookup& lines) {
+                               const LineLookup& lines, const QDate& planMonth) {
     const QList<Payout> sorted = ledger::sortedByDate(payouts);
     QList<qint64> ids;
     ids.reserve(sorted.size());
@@ -292,7 +292,7 @@ void LedgerTable::_showPayouts(KeyedRows<EntryRow>& rows, const QList<Payout>& p
             const auto line = lines.find({engine::LineKey::Kind::payout, payout.id});
             row.setVisible(line.has_value());
             if (line) {
-                row.setInputs(EntryFields::of(payout), *line, _newPayoutId == payout.id,
+                row.setInputs(EntryFields::of(payout, planMonth), *line, _newPayoutId == payout.id,
                               i == sorted.size() - 1);
             }
         });

@@ -59,7 +59,7 @@ private:
     QVBoxLayout* _addSection(QVBoxLayout* body);
     void _redraw();
     void _showPayouts(KeyedRows<EntryRow>& rows, const QList<Payout>& payouts,
-                      const LineLookup& lines);
+                      const LineLookup& lines, const QDate& planMonth);
     void _showBills(const LineLookup& lines);
     void _clearArrivedPendingIds();
 

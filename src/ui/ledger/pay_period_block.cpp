@@ -83,13 +83,16 @@ QWidget* PayPeriodBlock::_makeHeader() {
 GridRow* PayPeriodBlock::_makePaycheckRow() {
     auto* row = new GridRow(ledger::rowHeight, this);
     row->setObjectName(u"paycheckRow"_s);
-    _date = new InlineEditCell(
-        ledger::dateCellConfig([this] { return _period.paycheck.date.date(); },
+    _date =
+        new InlineEditCell(ledger::dateCellConfig(
+                               [this] {
+                                   return ledger::RowDate{_period.paycheck.date.date(), _planMonth};
+                               },
                                [this](const QDate& date) {
                                    _context.refreshAfter(_context.monthDao.updatePaycheck(
                                        _period.paycheck.id, {.date = date.startOfDay()}));
                                }),
-        row);
+                           row);
     _date->setObjectName(u"dateCell"_s);
     _amount = new InlineEditCell(ledger::chargeCellConfig([this](qint64 cents) {
                                      _context.refreshAfter(_context.monthDao.updatePaycheck(
@@ -106,12 +109,14 @@ GridRow* PayPeriodBlock::_makePaycheckRow() {
     return row;
 }
 
-void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup& lines, bool isNew,
+void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup& lines,
+                               const QDate& planMonth, bool isNew,
                                std::optional<qint64> newItemId) {
     _period = period;
+    _planMonth = planMonth;
     PaycheckShown shown{period.paycheck,
                         lines.find({engine::LineKey::Kind::paycheck, period.paycheck.id}), isNew,
-                        !period.items.isEmpty()};
+                        !period.items.isEmpty(), planMonth};
     if (_paycheckShown != shown) {
         _showPaycheck(shown);
         _paycheckShown = std::move(shown);
@@ -130,7 +135,7 @@ void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup
             const auto itemLine = lines.find({engine::LineKey::Kind::item, item.id});
             row.setVisible(itemLine.has_value());
             if (itemLine) {
-                row.setInputs(EntryFields::of(item), *itemLine, newItemId == item.id,
+                row.setInputs(EntryFields::of(item, planMonth), *itemLine, newItemId == item.id,
                               i == items.size() - 1);
             }
         });
@@ -159,7 +164,7 @@ void PayPeriodBlock::_showPaycheck(const PaycheckShown& shown) {
 
     _paycheckRow->setVisible(shown.line.has_value());
     if (shown.line) {
-        ledger::showTexts(_date, ledger::formatDayMonth(date), ledger::dateEditText(date));
+        ledger::showDate(_date, {date, shown.planMonth});
         if (_date->config().autofocus != shown.isNew) {
             _date->setAutofocus(shown.isNew);
         }

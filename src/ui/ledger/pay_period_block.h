@@ -24,10 +24,10 @@ class PayPeriodBlock : public QWidget {
 public:
     PayPeriodBlock(LedgerContext context, QWidget* parent = nullptr);
 
-    // isNew opens the paycheck's date (a pay period just added); newItemId the description of
-    // that item.
-    void setInputs(const PaycheckWithItems& period, const LineLookup& lines, bool isNew,
-                   std::optional<qint64> newItemId);
+    // planMonth: the first day of the plan's month. isNew opens the paycheck's date (a pay
+    // period just added); newItemId the description of that item.
+    void setInputs(const PaycheckWithItems& period, const LineLookup& lines, const QDate& planMonth,
+                   bool isNew, std::optional<qint64> newItemId);
 
     QLabel* title() const { return _title; }
     RemoveButton* removeButton() const { return _remove; }
@@ -53,6 +53,7 @@ private:
         std::optional<engine::BalanceEntry> line;
         bool isNew = false;
         bool hasItems = false;
+        QDate planMonth;
 
         bool operator==(const PaycheckShown&) const = default;
     };
@@ -61,6 +62,7 @@ private:
 
     LedgerContext _context;
     PaycheckWithItems _period;
+    QDate _planMonth;  // the first day of the plan's month
     std::optional<PaycheckShown> _paycheckShown;
     QLabel* _title = nullptr;
     RemoveButton* _remove = nullptr;

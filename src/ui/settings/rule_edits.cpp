@@ -1,5 +1,7 @@
 #include "ui/settings/rule_edits.h"
 
+#include <algorithm>
+
 #include "ui/common/next_in_list.h"
 
 namespace settings {
@@ -49,7 +51,11 @@ PaymentRulesCompanion newRule(qint64 monthPlanId, const QList<PaymentRule>& rule
     if (!rules.isEmpty()) {
         billId = rules.last().billDefinitionId;
     } else if (!eligible.isEmpty()) {
-        billId = eligible.first().id;
+        // A new minimum of $0 on a bill that owes nothing would silently zero its payment.
+        const auto owing = std::find_if(eligible.begin(), eligible.end(), [](const auto& bill) {
+            return bill.outstandingBalanceCents.value_or(0) >= 1;
+        });
+        billId = owing != eligible.end() ? owing->id : eligible.first().id;
     }
     bool billHasMinimum = false;
     for (const PaymentRule& rule : rules) {

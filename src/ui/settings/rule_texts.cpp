@@ -102,7 +102,9 @@ std::optional<QString> validatePercent(const QString& text) {
     return QString::fromUtf16(money::invalidMessage);
 }
 
-QString stepDescription(const engine::RuleStep& step) {
+namespace {
+
+QString _ruleDescription(const engine::RuleStep& step) {
     switch (step.type) {
         case engine::RuleType::minimum:
             return u"Minimum "_s + money::formatCents(step.requested);
@@ -113,6 +115,13 @@ QString stepDescription(const engine::RuleStep& step) {
             return u"Remaining balance"_s;
     }
     return {};
+}
+
+}  // namespace
+
+QString stepDescription(const engine::RuleStep& step) {
+    const QString rule = _ruleDescription(step);
+    return step.cappedAtOwed ? rule + u", capped at what is owed"_s : rule;
 }
 
 }  // namespace settings

@@ -13,9 +13,9 @@ CloneDialog::CloneDialog(const QString& monthName, const engine::CarryOver& carr
     : ConfirmDialog(u"Ready to start planning %1?"_s.arg(monthName), {}, u"Yes"_s,
                     theme::accentGreen, parent),
       _prefs(prefs) {
-    _startWithRemaining = _addBox(u"Start with this month's remaining balance (%1)"_s.arg(
-                                      money::formatCents(carried.remainingCents)),
-                                  u"cloneStartWithRemaining"_s, carried.remainingCents != 0);
+    _startWithRemaining = _addBox(u"Start with this month's net balance (%1)"_s.arg(
+                                      money::formatCents(carried.netBalanceCents)),
+                                  u"cloneStartWithRemaining"_s, carried.netBalanceCents != 0);
     _keepItems = _addBox(u"Keep this month's item amounts and days"_s, u"cloneKeepItems"_s,
                          carried.hasItems);
     _lowerDebts = _addBox(u"Lower debts by this month's payments (%1 in all)"_s.arg(

@@ -1,11 +1,13 @@
 #include "ui/window/change_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
 #include "ui/common/buttons/remove_button.h"
+#include "ui/common/focus/hover_builder.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/window/alert_role.h"
@@ -42,6 +44,37 @@ ChangeBar::ChangeBar(QWidget* parent) : QFrame(parent) {
     _hideTimer.setInterval(shownFor);
     connect(&_hideTimer, &QTimer::timeout, this, &QWidget::hide);
     hide();
+    _use = new HoverBuilder(this, [this](bool inUse) { _hideLater(inUse); });
+}
+
+void ChangeBar::placeOver(QWidget* content) {
+    _content = content;
+    content->installEventFilter(this);
+    _place();
+}
+
+bool ChangeBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _content && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        _place();
+    }
+    return false;
+}
+
+void ChangeBar::_place() {
+    if (_content == nullptr) {
+        return;
+    }
+    setGeometry(
+        QRect(_content->geometry().topLeft(), QSize(_content->width(), sizeHint().height())));
+    raise();
+}
+
+void ChangeBar::_hideLater(bool inUse) {
+    if (inUse) {
+        _hideTimer.stop();
+    } else if (isVisible()) {
+        _hideTimer.start();
+    }
 }
 
 void ChangeBar::showRemoval(const QString& text, std::function<void()> undo) {
@@ -64,8 +97,9 @@ QString ChangeBar::text() const {
 void ChangeBar::_show(const QString& text) {
     _text->setText(text);
     setAccessibleName(text);
+    _place();
     show();
-    _hideTimer.start();
+    _hideLater(_use->active());
     announceAlert(this);
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <functional>
 
+class HoverBuilder;
 class QLabel;
 class QPushButton;
 
 // A strip across the top of the window, of the message bar's family, that says for a few
 // seconds what a removal, an undo or a redo did. After a removal it offers to take it back.
-// Screen readers hear each message as an alert.
+// Screen readers hear each message as an alert. It stays while the pointer or the focus is on
+// it, and it lies over the top of the content rather than pushing it down, so that no row
+// moves under the pointer when it comes or goes.
 class ChangeBar : public QFrame {
     Q_OBJECT
 
@@ -24,15 +28,23 @@ public:
     // "Undid: remove pay period #2", without a button.
     void showNote(const QString& text);
     QString text() const;
+    // The bar lies over the top edge of `content`, a widget of the same parent, following it.
+    void placeOver(QWidget* content);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _show(const QString& text);
+    void _place();
+    // Counts down to hiding unless the bar is in use.
+    void _hideLater(bool inUse);
 
     QLabel* _text = nullptr;
     QPushButton* _undo = nullptr;
     std::function<void()> _undoAction;
     QTimer _hideTimer;
+    QPointer<QWidget> _content;
+    HoverBuilder* _use = nullptr;
 };

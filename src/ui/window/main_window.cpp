@@ -47,9 +47,9 @@ MainWindow::MainWindow(QSettings& prefs, QWidget* home, QWidget* parent)
     layout->setSpacing(0);
     _messageBar = new MessageBar(frame);
     layout->addWidget(_messageBar);
-    _changeBar = new ChangeBar(frame);
-    layout->addWidget(_changeBar);
     layout->addWidget(home, 1);
+    _changeBar = new ChangeBar(frame);
+    _changeBar->placeOver(home);
     setCentralWidget(frame);
 }
 

@@ -60,6 +60,8 @@ InlineEditCell::~InlineEditCell() {
     // its last focus change from reaching a half-destroyed cell.
     _editor->removeEventFilter(this);
     qApp->removeEventFilter(this);
+    // The line lives on the window, which outlives the cell.
+    delete _refusalLine;
 }
 
 InlineEditCell::Config InlineEditCell::cents(qint64 cents, std::function<void(qint64)> onSaved,

@@ -2,11 +2,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+#include "ui/common/cells/refusal_line.h"
 #include "ui/common/focus/focus_ring.h"
 #include "ui/common/theme.h"
 
@@ -31,8 +33,9 @@ public:
     enum class KeyboardType { Plain, Decimal };
 
     using SaveCallback = std::function<void(const QString&)>;
-    // Returns why the text is refused ("Type an amount such as 1250.00"): while the cell shows
-    // the refusal, that is its tooltip and its description for screen readers.
+    // Returns why the text is refused ("Type an amount such as 1,250.00"): while the cell shows
+    // the refusal, that is the line under the editor, its tooltip and its description for
+    // screen readers.
     using Validator = std::function<std::optional<QString>(const QString&)>;
 
     struct Config {
@@ -73,6 +76,9 @@ public:
     void setTextAlign(Qt::Alignment textAlign);
     void setKeyboardType(KeyboardType keyboardType);
     void setAutofocus(bool autofocus);
+    // Words that explain what the cell shows (its tooltip and accessible description) while no
+    // refusal is shown; empty for none.
+    void setExplanation(const QString& words);
 
     // Enters the text as if the user had opened the cell, typed it and pressed Enter: saved when
     // the validator accepts it, else left in the editor with the refusal shown.
@@ -86,6 +92,8 @@ public:
     // happens while the cell shows its display.
     void finishEditing();
     bool hasError() const { return _hasError; }
+    // The line that says why the text is refused; null until a first refusal.
+    RefusalLine* refusalLine() const { return _refusalLine; }
     QLineEdit* editor() const { return _editor; }
     // The outline colour drawn around the editor (invalid while not editing).
     QColor outlineColor() const;
@@ -136,4 +144,7 @@ private:
     bool _endingByKey = false;
     FocusRing _focusRing;
     SaveCallback _saveOpenedWith;
+    QString _explanation;
+    // The line under the refused editor; made on the first refusal, on the cell's window.
+    QPointer<RefusalLine> _refusalLine;
 };

@@ -128,8 +128,24 @@ void InlineEditCell::enterText(const QString& text) {
 void InlineEditCell::_setRefusal(const std::optional<QString>& why) {
     _hasError = why.has_value();
     // The editor is what has the focus while the refusal shows.
-    explain(this, why.value_or(QString()));
+    explain(this, why.value_or(_explanation));
     explain(_editor, why.value_or(QString()));
+    if (why) {
+        if (_refusalLine == nullptr || _refusalLine->parentWidget() != window()) {
+            delete _refusalLine;
+            _refusalLine = new RefusalLine(this);
+        }
+        _refusalLine->showReason(*why);
+    } else if (_refusalLine != nullptr) {
+        _refusalLine->hide();
+    }
+}
+
+void InlineEditCell::setExplanation(const QString& words) {
+    _explanation = words;
+    if (!_hasError) {
+        explain(this, words);
+    }
 }
 
 void InlineEditCell::_startEditing(bool byKeyboard) {
