@@ -65,7 +65,10 @@ void Worker::restore(const QString& backupPath) {
     if (!_db) {
         std::rethrow_exception(_openError);
     }
-    _reportFileEvent(FileEvent::reopened);
+    // Over a file that never opened, the copy is the first file shown: the screens start too.
+    if (_generation == firstGeneration) {
+        _reportFileEvent(FileEvent::reopened);
+    }
 }
 
 void Worker::_checkOutside() {
@@ -86,7 +89,6 @@ void Worker::_checkOutside() {
             // that cannot be opened fails the jobs as any such file does.
             _close();
             _open();
-            _reportFileEvent(FileEvent::reopened);
             return;
         case OutsideChanges::Finding::missing:
             // Each job tries the path again, and fails with FileMovedError while it is empty.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 
 #include "database/app_database.h"
@@ -116,6 +117,95 @@ TEST_F(OutsideChangesTest, AFileRenamedOverThePathIsOpenedAndTheOldOneGetsNoWrit
     EXPECT_EQ(fileBytes(oldInode), oldBytes);
 }
 
+// A job carries the file it was made for: the ids and values of a write made from what one file
+// showed never land in another file put at the path before the write ran.
+TEST_F(OutsideChangesTest, AWriteQueuedBeforeARenameOverThePathFailsAndTheNewFileIsUnchanged) {
+    FileEventLog log(db());
+    WriteFailureLog failures(db());
+    const QString incoming = inDir(u"incoming.sqlite"_s);
+    ASSERT_TRUE(QFile::copy(path(), incoming));
+    FileInspector(incoming).exec(
+        uR"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 7);)"_s);
+    const QByteArray incomingBytes = fileBytes(incoming);
+
+    // The worker is held by a job of its own, so that the write waits in the queue while the
+    // file is swapped.
+    std::atomic<bool> release = false;
+    std::atomic<bool> holding = false;
+    const auto hold = db().run([&](SQLite::Database&) {
+        holding = true;
+        while (!release) {
+            QThread::msleep(5);
+        }
+    });
+    ASSERT_TRUE(spinUntil([&] { return holding.load(); }));
+    const auto remove = db().transaction(
+        [](SQLite::Database& c) { c.exec(R"(DELETE FROM "month_plans" WHERE "id" = 1;)"); });
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path()).constData()),
+        0);
+    release = true;
+    await(hold);
+
+    const auto error = failureAs<FileReplacedError>(remove);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(failureCause(*error), FailureCause::replaced);
+    EXPECT_EQ(fileBytes(path()), incomingBytes);
+    ASSERT_TRUE(spinUntil([&] { return log.events.contains(u"reopened"_s); }));
+    ASSERT_TRUE(spinUntil([&] { return !failures.reports.isEmpty(); }));
+    EXPECT_EQ(
+        failures.reports.first(),
+        std::make_pair(FailureCause::replaced, u"The budget file was replaced; shown again"_s));
+    // Made once the new file is announced, the same write goes to it.
+    await(db().transaction(
+        [](SQLite::Database& c) { c.exec(R"(DELETE FROM "month_plans" WHERE "id" = 1;)"); }));
+    EXPECT_EQ(FileInspector(path()).count(u"month_plans"_s), 1);
+    EXPECT_EQ(failures.reports.size(), 1);
+}
+
+// A rename over the path while a write's transaction runs: the commit lands in the file that
+// was replaced. The program says so, with the change, and can make it again in the new file.
+TEST_F(OutsideChangesTest, AWriteThatRacedARenameIsToldWithItsChangeAndCanBeMadeAgain) {
+    FileEventLog log(db());
+    QList<RecordedChange> missed;
+    QObject::connect(&db(), &AppDatabase::changeMissedFile, &db(),
+                     [&](const RecordedChange& change) { missed.append(change); });
+    const QString incoming = inDir(u"incoming.sqlite"_s);
+    ASSERT_TRUE(QFile::copy(path(), incoming));
+    const QString oldInode = keepInode();
+
+    std::atomic<bool> release = false;
+    std::atomic<bool> written = false;
+    const auto write = db().transaction([&](SQLite::Database& c) {
+        c.exec(R"(UPDATE "month_plans" SET "buffer_amount_cents" = 17500 WHERE "id" = 1;)");
+        written = true;
+        while (!release) {
+            QThread::msleep(5);
+        }
+    });
+    ASSERT_TRUE(spinUntil([&] { return written.load(); }));
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path()).constData()),
+        0);
+    release = true;
+    await(write);
+
+    ASSERT_TRUE(spinUntil([&] { return missed.size() == 1; }));
+    const QList<RowChange> rows = missed.first().rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().after.value(u"bufferAmountCents"_s), SqlValue(qint64{17500}));
+    const auto buffer = [](const QString& file) {
+        return FileInspector(file, SQLite::OPEN_READONLY)
+            .integer(u"SELECT buffer_amount_cents FROM month_plans WHERE id = 1;"_s);
+    };
+    EXPECT_EQ(buffer(oldInode), 17500);
+    EXPECT_NE(buffer(path()), 17500);
+
+    ASSERT_TRUE(spinUntil([&] { return log.events.contains(u"reopened"_s); }, withinTwoSecondsMs));
+    await(db().makeAgain(missed.first()));
+    EXPECT_EQ(buffer(path()), 17500);
+}
+
 TEST_F(OutsideChangesTest, ADeletedFileFailsEveryJobWritesNothingAndOpensOnceBack) {
     FileEventLog log(db());
     const QString oldInode = keepInode();
@@ -135,10 +225,11 @@ TEST_F(OutsideChangesTest, ADeletedFileFailsEveryJobWritesNothingAndOpensOnceBac
     EXPECT_FALSE(QFileInfo::exists(path()));
     EXPECT_EQ(fileBytes(oldInode), oldBytes);
 
-    // Put back, the next job opens it again.
+    // Put back, it is opened again while nothing is asked of it, and announced as a new file.
     ASSERT_EQ(
         ::rename(QFile::encodeName(oldInode).constData(), QFile::encodeName(path()).constData()),
         0);
+    EXPECT_TRUE(spinUntil([&] { return log.events.contains(u"reopened"_s); }, withinTwoSecondsMs));
     EXPECT_EQ(await(db().run(&monthCount)), 1);
 }
 

@@ -46,8 +46,9 @@ TEST_F(RestoreTest, ARestoreKeepsTheCurrentFileAsABackupAndOpensTheCopy) {
     QObject::connect(&db, &AppDatabase::fileReopened, &db, [&] { ++reopened; });
 
     await(db.restore(oneMonth.path));
-    EXPECT_EQ(await(db.run(&monthCount)), 1);
+    // Jobs made once the new file is announced run on it.
     ASSERT_TRUE(spinUntil([&] { return reopened == 1 && delivered.last() == 1; }));
+    EXPECT_EQ(await(db.run(&monthCount)), 1);
     // The state before the restore is the newest backup, so the restore can be taken back.
     const QList<backups::BackupInfo> listed = await(db.listBackups());
     ASSERT_FALSE(listed.isEmpty());

@@ -9,8 +9,9 @@ class QLabel;
 class QPushButton;
 
 // A strip across the top of the window, of the message bar's family, that says for a few
-// seconds what a removal, an undo or a redo did. After a removal it offers to take it back.
-// Screen readers hear each message as an alert.
+// seconds what a removal, an undo or a redo did. After a removal it offers to take it back, and
+// after a change lost to a replaced file to make it again. Screen readers hear each message as
+// an alert.
 class ChangeBar : public QFrame {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ public:
 
     // "Removed pay period #2", with an "Undo" button that runs `undo`.
     void showRemoval(const QString& text, std::function<void()> undo);
+    // The text with a button of these words that runs `action`.
+    void showOffer(const QString& text, const QString& button, std::function<void()> action);
     // "Undid: remove pay period #2", without a button.
     void showNote(const QString& text);
     QString text() const;
@@ -32,7 +35,7 @@ private:
     void _show(const QString& text);
 
     QLabel* _text = nullptr;
-    QPushButton* _undo = nullptr;
-    std::function<void()> _undoAction;
+    QPushButton* _action = nullptr;
+    std::function<void()> _run;
     QTimer _hideTimer;
 };
