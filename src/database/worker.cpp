@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <optional>
+#include <utility>
 
 #include "database/backup_copy.h"
 #include "database/change_session.h"
@@ -201,11 +202,10 @@ bool Worker::_admit(Job& job) {
         return true;
     }
     // Its row ids and values belong to another file: whatever they would name here is not
-    // what the user meant. The first such job of a file tells the user, once.
+    // what the user meant.
     auto failure = std::make_exception_ptr(FileReplacedError());
     job.fail(failure);
-    if (_replacementTold != _generation) {
-        _replacementTold = _generation;
+    if (std::exchange(_replacementUntold, false)) {
         _reportWriteFailure(FailureCause::replaced, reasonOf(failure));
     }
     return false;
@@ -233,6 +233,7 @@ void Worker::_openIfClosed() {
 
 void Worker::_open() {
     const bool reopening = _openedBefore;
+    _replacementUntold = false;
     const QString folder = backups::folderFor(_filePath);
     try {
         std::unique_ptr<SQLite::Database> db = openBudgetFile(

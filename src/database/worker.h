@@ -126,8 +126,9 @@ private:
     bool _openedBefore = false;
     // The generation of the file open now, or of the last one opened.
     quint64 _generation = 0;
-    // The generation whose replacement was last told through a failed job.
-    quint64 _replacementTold = 0;
+    // Another program's file was found in place of the one open: the first job made for the
+    // one before tells the user. (A restore, or a file back after it was lost, is no news.)
+    bool _replacementUntold = false;
     std::vector<std::shared_ptr<WatchState>> _unstartedWatches;
 };
 

@@ -89,6 +89,7 @@ void Worker::_checkOutside() {
             // that cannot be opened fails the jobs as any such file does.
             _close();
             _open();
+            _replacementUntold = _db != nullptr;
             return;
         case OutsideChanges::Finding::missing:
             // Each job tries the path again, and fails with FileMovedError while it is empty.

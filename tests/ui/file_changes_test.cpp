@@ -13,6 +13,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <memory>
 
 #include "database/app_database.h"
@@ -185,6 +187,53 @@ TEST_F(FileChangesTest, TheBackupsSectionBacksUpAndRestoresAndTheWindowShowsTheC
     ASSERT_EQ(restores.size(), 2);
     QTest::mouseClick(restores.last(), Qt::LeftButton);
     EXPECT_TRUE(spinUntil([&] { return _screen->computed() && shownBuffer() == 30000; }));
+}
+
+// Another program renames a file over the path while a save's transaction runs: the save
+// lands in the file that was replaced. The window says so and makes it again on request.
+TEST_F(FileChangesTest, ASaveThatRacedARenameIsToldAndMadeAgainInTheNewFile) {
+    openWindow();
+    ASSERT_TRUE(monthShown());
+    const qint64 month = *_screen->currentMonthId();
+    const QString incoming = _dir.filePath(u"incoming.sqlite"_s);
+    ASSERT_TRUE(QFile::copy(path(), incoming));
+    FileInspector(incoming).exec(uR"(UPDATE "month_plans" SET "opening_balance_cents" = 4200;)"_s);
+
+    std::atomic<bool> release = false;
+    std::atomic<bool> written = false;
+    const auto save = _db->transaction([&, month](SQLite::Database& c) {
+        SQLite::Statement update(
+            c, R"(UPDATE "month_plans" SET "buffer_amount_cents" = 17500 WHERE "id" = ?;)");
+        update.bind(1, static_cast<std::int64_t>(month));
+        update.exec();
+        written = true;
+        while (!release) {
+            QThread::msleep(5);
+        }
+    });
+    ASSERT_TRUE(spinUntil([&] { return written.load(); }));
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path()).constData()),
+        0);
+    release = true;
+    await(save);
+
+    auto* bar = find<QWidget>(u"changeBar"_s);
+    ASSERT_TRUE(spinUntil([&] { return bar->isVisible(); }));
+    EXPECT_EQ(find<QLabel>(u"changeBarText"_s)->text(),
+              u"Your last change went to the file that was replaced: edit month."_s);
+    // The window shows the file now at the path, without the save.
+    ASSERT_TRUE(spinUntil([&] {
+        return _screen->computed() && _screen->computed()->data.plan.openingBalanceCents == 4200;
+    }));
+    EXPECT_NE(shownBuffer(), 17500);
+
+    auto* makeAgain = find<QPushButton>(u"changeBarUndo"_s);
+    EXPECT_EQ(makeAgain->text(), u"Make it again"_s);
+    QTest::mouseClick(makeAgain, Qt::LeftButton);
+    EXPECT_TRUE(spinUntil([&] { return shownBuffer() == 17500; }));
+    EXPECT_EQ(FileInspector(path()).integer(u"SELECT buffer_amount_cents FROM month_plans;"_s),
+              17500);
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ void MainWindow::_offerToMakeAgain(AppDatabase& db, const RecordedChange& change
                     // Other failures are told as any failed write is.
                     if (dynamic_cast<const ChangeConflictError*>(&error) != nullptr) {
                         _messageBar->showMessage(
-                            u"Could not make the change again: the budget file now holds those rows otherwise."_s);
+                            u"Could not make the change again: "_s
+                            u"those rows differ in the budget file now."_s);
                     }
                 });
         });
