@@ -69,8 +69,9 @@ void AppDatabase::checkForOutsideChanges() {
     run([](SQLite::Database&) {});
 }
 
-QFuture<backups::BackupInfo> AppDatabase::backUp() {
-    return _careForFile<backups::BackupInfo>([worker = _worker.get()] { return worker->backUp(); });
+QFuture<backups::BackupInfo> AppDatabase::backUp(backups::Reason reason) {
+    return _careForFile<backups::BackupInfo>(
+        [worker = _worker.get(), reason] { return worker->backUp(reason); });
 }
 
 QFuture<QList<backups::BackupInfo>> AppDatabase::listBackups() {
@@ -78,9 +79,9 @@ QFuture<QList<backups::BackupInfo>> AppDatabase::listBackups() {
         [folder = backups::folderFor(filePath())] { return backups::list(folder); });
 }
 
-QFuture<void> AppDatabase::restore(QString backupPath) {
-    return _careForFile<void>(
-        [worker = _worker.get(), backupPath] { worker->restore(backupPath); });
+QFuture<backups::BackupInfo> AppDatabase::restore(QString backupPath) {
+    return _careForFile<backups::BackupInfo>(
+        [worker = _worker.get(), backupPath] { return worker->restore(backupPath); });
 }
 
 void AppDatabase::_emitFileEvent(database_detail::FileEvent event) {

@@ -267,7 +267,7 @@ QFuture<qint64> MonthDao::deleteMiscItem(qint64 id) const {
 
 QFuture<void> MonthDao::deleteMonth(qint64 monthPlanId) const {
     // A copy from just before, to go back to; its failure is reported on its own.
-    _db.backUp();
+    _db.backUp(backups::Reason::beforeDeleting(monthPlanId));
     return _db.transaction([monthPlanId](SQLite::Database& db) {
         QList<qint64> paycheckIds;
         {

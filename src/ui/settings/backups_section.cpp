@@ -98,7 +98,7 @@ void BackupsSection::_show(const QList<backups::BackupInfo>& listed) {
 void BackupsSection::_restore(const backups::BackupInfo& backup) {
     whenDone(
         _db.restore(backup.path), this,
-        [this] {
+        [this](const backups::BackupInfo&) {
             Q_EMIT restored();
             reload();
         },
