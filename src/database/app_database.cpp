@@ -80,8 +80,12 @@ QFuture<QList<backups::BackupInfo>> AppDatabase::listBackups() {
 }
 
 QFuture<backups::BackupInfo> AppDatabase::restore(QString backupPath) {
-    return _careForFile<backups::BackupInfo>(
-        [worker = _worker.get(), backupPath] { return worker->restore(backupPath); });
+    return _careForFile<backups::BackupInfo>([this, worker = _worker.get(), backupPath] {
+        backups::BackupInfo kept = worker->restore(backupPath);
+        QMetaObject::invokeMethod(
+            this, [this, kept] { Q_EMIT restored(kept); }, Qt::QueuedConnection);
+        return kept;
+    });
 }
 
 void AppDatabase::_emitFileEvent(database_detail::FileEvent event) {

@@ -134,6 +134,9 @@ Q_SIGNALS:
     void fileLost();
     // A backup could not be taken, or failed its check and was removed; `reason` says why.
     void backupFailed(const QString& reason);
+    // A backup was put in the file's place; `kept` is the copy of the file as it was (a damaged
+    // file's is marked so), the way back. Emitted before the restore's future finishes.
+    void restored(const backups::BackupInfo& kept);
 
 private:
     template <typename Fn>

@@ -97,7 +97,7 @@ void readContents(BackupInfo& info) {
     try {
         SQLite::Database copy(info.path.toUtf8().constData(), SQLite::OPEN_READONLY);
         info.version = copy.execAndGet("PRAGMA user_version;").getInt();
-        info.months = copy.execAndGet(R"(SELECT COUNT(*) FROM "month_plans";)").getInt64();
+        info.months = monthCount(copy);
     } catch (const SQLite::Exception&) {
         // Listed all the same, so that the user sees it; restoring it will say what is wrong.
     }
@@ -183,6 +183,10 @@ QStringList damagedPaths(const QString& folder) {
         result.append(QDir(folder).filePath(name));
     }
     return result;
+}
+
+qint64 monthCount(SQLite::Database& db) {
+    return db.execAndGet(R"(SELECT COUNT(*) FROM "month_plans";)").getInt64();
 }
 
 bool dueToday(const QString& folder, const QDateTime& now) {

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace SQLite {
+class Database;
+}
+
 // The backups folder beside the budget file: what the copies are called and what each holds.
 namespace backups {
 
@@ -66,6 +70,9 @@ QList<BackupInfo> list(const QString& folder);
 QStringList paths(const QString& folder);
 // The paths of the copies kept as damaged, newest first.
 QStringList damagedPaths(const QString& folder);
+
+// The month plans in a budget file.
+qint64 monthCount(SQLite::Database& db);
 
 // Whether the folder holds no copy from the day of `now`.
 bool dueToday(const QString& folder, const QDateTime& now);

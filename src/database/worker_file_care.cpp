@@ -107,6 +107,7 @@ backups::BackupInfo Worker::restore(const QString& backupPath) {
         }
         if (!copied && QFileInfo::exists(_filePath)) {
             kept.path = backups::keepDamaged(_filePath, folder, QDateTime::currentDateTime());
+            kept.damaged = true;
         }
     } catch (...) {
         QFile::remove(checked);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "database/app_database.h"
+#include "database/month_dao.h"
 #include "database/statement_time_limit.h"
 #include "database_test_support.h"
 
@@ -123,6 +124,37 @@ INSTANTIATE_TEST_SUITE_P(
         name.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"_"_s);
         return name.toStdString();
     });
+
+// A name of megabytes from a file made elsewhere is read cut, and the file keeps it whole.
+TEST(LongTexts, AreReadCutAndLeftWholeInTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"tally_nest.sqlite"_s);
+    AppDatabase db(path);
+    const qint64 month = insertPlan(db, 2026, 1);
+    for (const qsizetype length : {qsizetype(1000), qsizetype(1001), qsizetype(5000000)}) {
+        SCOPED_TRACE(length);
+        const QString written = QString(length - 1, u'x') + u'\u00e9';
+        await(db.run([month, written](SQLite::Database& c) {
+            c.exec(R"(DELETE FROM "misc_items";)");
+            SQLite::Statement insert(c, R"(INSERT INTO "misc_items" ("month_plan_id",
+                "description", "amount_cents", "sort_order") VALUES (?, ?, 1200, 0);)");
+            insert.bind(1, static_cast<std::int64_t>(month));
+            insert.bind(2, written.toStdString());
+            insert.exec();
+        }));
+        const MonthData data = await(MonthDao(db).loadMonthData(month));
+        ASSERT_EQ(data.miscItems.size(), 1);
+        const QString read = data.miscItems.first().description;
+        if (length <= 1000) {
+            EXPECT_EQ(read, written);
+        } else {
+            EXPECT_EQ(read, QString(1000, u'x') + u'\u2026');
+        }
+        EXPECT_EQ(FileInspector(path, SQLite::OPEN_READONLY)
+                      .integer(uR"(SELECT length("description") FROM "misc_items";)"_s),
+                  length);
+    }
+}
 
 TEST(StatementTimeLimit, StopsAStatementThatRunsPastItAndGivesTheNextJobTheWholeLimit) {
     SQLite::Database db(":memory:", SQLite::OPEN_READWRITE);
