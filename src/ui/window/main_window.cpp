@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "database/app_database.h"
+#include "ui/common/when_done.h"
 #include "ui/window/change_bar.h"
 #include "ui/window/failure_text.h"
 #include "ui/window/message_bar.h"
@@ -100,6 +101,25 @@ void MainWindow::keepHistory(UndoHistory& history) {
             [this](const QString& label) { _changeBar->showNote(u"Undid: "_s + label); });
     connect(&history, &UndoHistory::redone, this,
             [this](const QString& label) { _changeBar->showNote(u"Redid: "_s + label); });
+}
+
+void MainWindow::offerUndoOfRestores(AppDatabase& db) {
+    connect(&db, &AppDatabase::restored, this, [this, &db](const backups::BackupInfo& kept) {
+        // A damaged file kept as it was is no budget to go back to.
+        if (kept.damaged || kept.path.isEmpty()) {
+            _changeBar->showNote(u"Restored the backup."_s);
+            return;
+        }
+        _changeBar->showRemoval(
+            u"Restored the backup; the budget as it was is kept"_s, [this, &db, path = kept.path] {
+                whenDone(
+                    db.restore(path), this, [](const backups::BackupInfo&) {},
+                    [this](const std::exception& error) {
+                        _messageBar->showMessage(u"Could not undo the restore: %1"_s.arg(
+                            QString::fromUtf8(error.what())));
+                    });
+            });
+    });
 }
 
 void MainWindow::showWith(const WindowOptions& stored) {
