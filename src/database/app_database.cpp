@@ -95,8 +95,9 @@ void AppDatabase::checkForOutsideChanges() {
     run([](SQLite::Database&) {});
 }
 
-QFuture<backups::BackupInfo> AppDatabase::backUp() {
-    return _careForFile<backups::BackupInfo>([worker = _worker.get()] { return worker->backUp(); });
+QFuture<backups::BackupInfo> AppDatabase::backUp(backups::Reason reason) {
+    return _careForFile<backups::BackupInfo>(
+        [worker = _worker.get(), reason] { return worker->backUp(reason); });
 }
 
 QFuture<QList<backups::BackupInfo>> AppDatabase::listBackups() {
@@ -104,9 +105,13 @@ QFuture<QList<backups::BackupInfo>> AppDatabase::listBackups() {
         [folder = backups::folderFor(filePath())] { return backups::list(folder); });
 }
 
-QFuture<void> AppDatabase::restore(QString backupPath) {
-    return _careForFile<void>(
-        [worker = _worker.get(), backupPath] { worker->restore(backupPath); });
+QFuture<backups::BackupInfo> AppDatabase::restore(QString backupPath) {
+    return _careForFile<backups::BackupInfo>([this, worker = _worker.get(), backupPath] {
+        backups::BackupInfo kept = worker->restore(backupPath);
+        QMetaObject::invokeMethod(
+            this, [this, kept] { Q_EMIT restored(kept); }, Qt::QueuedConnection);
+        return kept;
+    });
 }
 
 void AppDatabase::_endRecordedJob() {

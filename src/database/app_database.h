@@ -71,14 +71,16 @@ public:
     // opened on a day that has none yet, before an upgrade of its layout, and whenever asked
     // here (e.g. before a month is deleted); each is checked before it counts, and the oldest
     // are pruned (see backup_rotation.h). A failed backup is also reported by backupFailed().
-    QFuture<backups::BackupInfo> backUp();
+    // The copy's name keeps its reason (by hand unless said).
+    QFuture<backups::BackupInfo> backUp(backups::Reason reason = {backups::Purpose::byHand});
     // The backups, newest first, with what each holds; works when the file cannot be opened.
     QFuture<QList<backups::BackupInfo>> listBackups();
     // Puts a copy of the backup in the file's place, after keeping the current file (as a backup,
-    // or under a name of its own when it is damaged), and opens it; fileReopened() follows. A
-    // backup of a newer version is refused with the error of opening such a file. Works when the
-    // file cannot be opened.
-    QFuture<void> restore(QString backupPath);
+    // or under a name of its own when it is damaged), and opens it; fileReopened() follows. The
+    // result is that kept copy. Refused, with nothing changed: a damaged backup ("This backup is
+    // damaged"), one of a newer version (with the error of opening such a file), and any restore
+    // while another program has the file open. Works when the file cannot be opened.
+    QFuture<backups::BackupInfo> restore(QString backupPath);
 
     // Queues a job on the worker; jobs run one at a time in the order they were queued. The
     // future fails when the job throws or the file could not be opened. Watches of the tables
@@ -153,6 +155,9 @@ Q_SIGNALS:
     void fileLost();
     // A backup could not be taken, or failed its check and was removed; `reason` says why.
     void backupFailed(const QString& reason);
+    // A backup was put in the file's place; `kept` is the copy of the file as it was (a damaged
+    // file's is marked so), the way back. Emitted before the restore's future finishes.
+    void restored(const backups::BackupInfo& kept);
 
 private:
     // A job for the file of `builtFor`, or of the generation last announced.

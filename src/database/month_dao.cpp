@@ -321,13 +321,13 @@ void deleteMonthRows(SQLite::Database& db, qint64 monthPlanId) {
 
 QFuture<void> MonthDao::deleteMonth(qint64 monthPlanId) const {
     // A copy from just before, to go back to; its failure is reported on its own.
-    _db.backUp();
+    _db.backUp(backups::Reason::beforeDeleting(monthPlanId));
     return _db.transaction(
         [monthPlanId](SQLite::Database& db) { deleteMonthRows(db, monthPlanId); });
 }
 
 QFuture<void> MonthDao::replaceOnlyMonth(qint64 monthPlanId) const {
-    _db.backUp();
+    _db.backUp(backups::Reason::beforeDeleting(monthPlanId));
     const QDate today = _clock().date();
     return _db.transaction([monthPlanId, today](SQLite::Database& db) {
         deleteMonthRows(db, monthPlanId);

@@ -166,6 +166,7 @@ void Worker::_runOne(Job& job) {
         return;
     }
     _changes.beginJob();
+    _timeLimit.restart();
     std::optional<ChangeSession> session;
     if (job.recording() == Recording::recorded) {
         try {
@@ -241,12 +242,14 @@ void Worker::_open() {
             [&](SQLite::Database& older) {
                 // A copy in the older layout, to go back to if the upgrade goes wrong.
                 try {
-                    backups::takeVerified(older, folder, QDateTime::currentDateTime());
+                    backups::takeVerified(older, folder, QDateTime::currentDateTime(),
+                                          {backups::Purpose::upgrade});
                 } catch (const std::exception& error) {
                     _reportBackupFailure(QString::fromUtf8(error.what()));
                 }
             });
         _changes.install(db->getHandle());
+        _timeLimit.install(db->getHandle());
         _outside.start(*db, _filePath);
         _db = std::move(db);
     } catch (...) {

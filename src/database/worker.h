@@ -18,6 +18,7 @@
 #include "database/database_error.h"
 #include "database/job.h"
 #include "database/outside_changes.h"
+#include "database/statement_time_limit.h"
 #include "database/watch_registry.h"
 
 namespace database_detail {
@@ -74,10 +75,12 @@ public:
     // Worker thread only, from jobs that look after the file.
     // Takes a verified backup of the file, opening it first if need be; a failure is reported
     // and thrown.
-    backups::BackupInfo backUp();
-    // Backs up the current file (or keeps it as damaged when that fails), puts a copy of the
-    // backup at the path and opens it; the watches start anew.
-    void restore(const QString& backupPath);
+    backups::BackupInfo backUp(backups::Reason reason);
+    // Checks a copy of the backup beside the file, makes sure no other connection has the file
+    // open, backs up the current file (or keeps it as damaged when that fails), puts the checked
+    // copy at the path and opens it; the watches start anew. Nothing is pruned before the restore
+    // has succeeded, and the backup restored from never. Returns the copy of the file as it was.
+    backups::BackupInfo restore(const QString& backupPath);
 
 private:
     class WatchStart;
@@ -99,7 +102,8 @@ private:
     void _close();
     void _checkOutside();
     void _openIfClosed();
-    backups::BackupInfo _takeBackup();
+    backups::BackupInfo _takeBackup(const backups::Reason& reason);
+    void _prune();
     void _backUpReporting();
     void _notifyWatches();
 
@@ -118,6 +122,11 @@ private:
     std::unique_ptr<SQLite::Database> _db;
     ChangeTracker _changes;
     OutsideChanges _outside;
+    StatementTimeLimit _timeLimit;
+    // A restore is running: no copy is pruned until it has succeeded.
+    bool _restoring = false;
+    // The backup last restored from, never pruned.
+    QString _restoredFrom;
     std::exception_ptr _openError;
     // The opening failed for a cause that passes (another program's lock, no file at the path):
     // once the queue has run dry, the next job tries again.

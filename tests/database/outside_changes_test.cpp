@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "database/app_database.h"
 #include "database_test_support.h"
@@ -231,6 +232,65 @@ TEST_F(OutsideChangesTest, ADeletedFileFailsEveryJobWritesNothingAndOpensOnceBac
         0);
     EXPECT_TRUE(spinUntil([&] { return log.events.contains(u"reopened"_s); }, withinTwoSecondsMs));
     EXPECT_EQ(await(db().run(&monthCount)), 1);
+}
+
+// A sync tool leaves an empty file at the path (or truncates it): never taken for a new budget.
+TEST_F(OutsideChangesTest, AnEmptyFileAtThePathIsRefusedAsNotABudgetFile) {
+    FileEventLog log(db());
+    const QString oldInode = keepInode();
+    const QString empty = inDir(u"empty.sqlite"_s);
+    ASSERT_TRUE(writeFileBytes(empty, {}));
+    ASSERT_EQ(::rename(QFile::encodeName(empty).constData(), QFile::encodeName(path()).constData()),
+              0);
+    const auto write = db().transaction([](SQLite::Database& c) {
+        c.exec(R"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 5);)");
+    });
+    const auto error = failureAs<DatabaseError>(write);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(QString::fromUtf8(error->what()).startsWith(u"This is not a budget file"_s))
+        << error->what();
+    EXPECT_EQ(QFileInfo(path()).size(), 0);
+    EXPECT_EQ(FileInspector(oldInode, SQLite::OPEN_READONLY).count(u"month_plans"_s), 1);
+}
+
+// Another program moves the file away and back, again and again, while the program edits: the
+// program never makes a file at the path while it is away.
+TEST_F(OutsideChangesTest, AFileMovedAwayAndBackIsNeverMadeAgainWhileAway) {
+    const QString away = inDir(u"away.sqlite"_s);
+    struct stat original {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &original), 0);
+    std::atomic<int> madeWhileAway = 0;
+    std::atomic<bool> moving = true;
+    {
+        std::jthread mover([&] {
+            const QByteArray from = QFile::encodeName(path());
+            const QByteArray to = QFile::encodeName(away);
+            for (int i = 0; i < 6000; ++i) {
+                if (::rename(from.constData(), to.constData()) != 0) {
+                    continue;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(50 + i % 7 * 20));
+                if (::access(from.constData(), F_OK) == 0) {
+                    ++madeWhileAway;
+                }
+                ::rename(to.constData(), from.constData());
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+            moving = false;
+        });
+        for (int year = 3000; moving; ++year) {
+            failureOf(db().transaction([year](SQLite::Database& c) {
+                c.exec(R"(INSERT INTO "month_plans" ("year", "month") VALUES ()" +
+                       std::to_string(year) + ", 1);");
+            }));
+        }
+    }
+    EXPECT_EQ(madeWhileAway, 0);
+    struct stat now {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &now), 0);
+    EXPECT_EQ(now.st_ino, original.st_ino);
+    EXPECT_EQ(FileInspector(path(), SQLite::OPEN_READONLY).rows(u"PRAGMA integrity_check;"_s),
+              QStringList{u"ok"_s});
 }
 
 // The failures other programs cause, in the words the program uses for them.

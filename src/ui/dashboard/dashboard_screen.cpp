@@ -71,7 +71,7 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
         // The restored file opens as a new start (fileReopened); a refusal is shown on the page.
         [this](const backups::BackupInfo& backup) {
             whenDone(
-                _db.restore(backup.path), this, [] {},
+                _db.restore(backup.path), this, [](const backups::BackupInfo&) {},
                 [this](const std::exception& error) {
                     _failurePage->showFailure(failureCause(error), _db.filePath(),
                                               QString::fromUtf8(error.what()));

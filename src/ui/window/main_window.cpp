@@ -126,6 +126,25 @@ void MainWindow::_offerToMakeAgain(AppDatabase& db, const RecordedChange& change
         });
 }
 
+void MainWindow::offerUndoOfRestores(AppDatabase& db) {
+    connect(&db, &AppDatabase::restored, this, [this, &db](const backups::BackupInfo& kept) {
+        // A damaged file kept as it was is no budget to go back to.
+        if (kept.damaged || kept.path.isEmpty()) {
+            _changeBar->showNote(u"Restored the backup."_s);
+            return;
+        }
+        _changeBar->showRemoval(
+            u"Restored the backup; the budget as it was is kept"_s, [this, &db, path = kept.path] {
+                whenDone(
+                    db.restore(path), this, [](const backups::BackupInfo&) {},
+                    [this](const std::exception& error) {
+                        _messageBar->showMessage(u"Could not undo the restore: %1"_s.arg(
+                            QString::fromUtf8(error.what())));
+                    });
+            });
+    });
+}
+
 void MainWindow::showWith(const WindowOptions& stored) {
     setWindowTitle(stored.title);
     setMinimumSize(stored.minimumSize);

@@ -38,6 +38,10 @@ public:
     // removal, an undo or a redo did, and offers to undo a removal.
     void keepHistory(UndoHistory& history);
 
+    // After a backup is restored into `db`, the change bar offers "Undo" (restore), which puts
+    // the copy kept of the file as it was back in its place.
+    void offerUndoOfRestores(AppDatabase& db);
+
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
