@@ -171,13 +171,13 @@ void BM_UndoMonthDelete(benchmark::State& state) {
     }
     const RecordedChange undo = deleted->inverse();
     for (auto _ : state) {
-        bigMonth->db.applyChange(undo).waitForFinished();
+        bigMonth->db.applyChange(undo, bigMonth->db.fileGeneration()).waitForFinished();
         state.PauseTiming();
-        bigMonth->db.applyChange(*deleted).waitForFinished();
+        bigMonth->db.applyChange(*deleted, bigMonth->db.fileGeneration()).waitForFinished();
         state.ResumeTiming();
     }
     // The month stays for the benchmarks after this one.
-    bigMonth->db.applyChange(undo).waitForFinished();
+    bigMonth->db.applyChange(undo, bigMonth->db.fileGeneration()).waitForFinished();
     state.counters["rows"] = double(deleted->rows().size());
 }
 BENCHMARK(BM_UndoMonthDelete)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     window.reportWriteFailures(db);
     UndoHistory history(db, dashboard->historyScreen());
     window.keepHistory(history);
+    window.offerUndoOfRestores(db);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                      &MainWindow::bringToFront);
     // A request to end from outside closes the program as its window's close button does.

@@ -29,35 +29,61 @@ AppDatabase::AppDatabase(QString filePath, std::chrono::milliseconds busyTimeout
       // object that is gone.
       _worker(std::make_unique<database_detail::Worker>(
           std::move(filePath), busyTimeout,
-          [this](FailureCause cause, QString reason) {
-              QMetaObject::invokeMethod(
-                  this, [this, cause, reason] { Q_EMIT writeFailed(cause, reason); },
-                  Qt::QueuedConnection);
-          },
-          [this](QByteArray changeset) {
-              QMetaObject::invokeMethod(
-                  this,
-                  [this, change = RecordedChange(std::move(changeset))] {
-                      Q_EMIT changeRecorded(change);
+          database_detail::WorkerReports{
+              .writeFailure =
+                  [this](FailureCause cause, QString reason) {
+                      QMetaObject::invokeMethod(
+                          this, [this, cause, reason] { Q_EMIT writeFailed(cause, reason); },
+                          Qt::QueuedConnection);
                   },
-                  Qt::QueuedConnection);
-          },
-          [this](database_detail::FileEvent event) {
-              QMetaObject::invokeMethod(
-                  this, [this, event] { _emitFileEvent(event); }, Qt::QueuedConnection);
-          },
-          [this](QString reason) {
-              QMetaObject::invokeMethod(
-                  this, [this, reason] { Q_EMIT backupFailed(reason); }, Qt::QueuedConnection);
-          })) {}
+              .change =
+                  [this](QByteArray changeset, quint64 generation) {
+                      QMetaObject::invokeMethod(
+                          this,
+                          [this, change = RecordedChange(std::move(changeset)), generation] {
+                              Q_EMIT changeRecorded(change, generation);
+                          },
+                          Qt::QueuedConnection);
+                  },
+              .fileEvent =
+                  [this](database_detail::FileEvent event, quint64 generation) {
+                      QMetaObject::invokeMethod(
+                          this, [this, event, generation] { _emitFileEvent(event, generation); },
+                          Qt::QueuedConnection);
+                  },
+              .backupFailure =
+                  [this](QString reason) {
+                      QMetaObject::invokeMethod(
+                          this, [this, reason] { Q_EMIT backupFailed(reason); },
+                          Qt::QueuedConnection);
+                  },
+              .recordedJobEnded =
+                  [this] {
+                      QMetaObject::invokeMethod(
+                          this, [this] { _endRecordedJob(); }, Qt::QueuedConnection);
+                  },
+              .changeMissedPath =
+                  [this](QByteArray changeset) {
+                      QMetaObject::invokeMethod(
+                          this,
+                          [this, change = RecordedChange(std::move(changeset))] {
+                              Q_EMIT changeMissedFile(change);
+                          },
+                          Qt::QueuedConnection);
+                  }})) {}
 
 AppDatabase::~AppDatabase() {
     _worker->stop();
 }
 
-QFuture<void> AppDatabase::applyChange(RecordedChange change) {
+QFuture<void> AppDatabase::applyChange(RecordedChange change, quint64 generation) {
     return _queue([change = std::move(change)](SQLite::Database& db) { ::applyChange(db, change); },
-                  true, database_detail::Recording::unrecorded);
+                  true, database_detail::Recording::unrecorded, generation);
+}
+
+QFuture<void> AppDatabase::makeAgain(RecordedChange change) {
+    return _queue([change = std::move(change)](SQLite::Database& db) { ::applyChange(db, change); },
+                  true, database_detail::Recording::recorded);
 }
 
 QString AppDatabase::filePath() const {
@@ -69,8 +95,9 @@ void AppDatabase::checkForOutsideChanges() {
     run([](SQLite::Database&) {});
 }
 
-QFuture<backups::BackupInfo> AppDatabase::backUp() {
-    return _careForFile<backups::BackupInfo>([worker = _worker.get()] { return worker->backUp(); });
+QFuture<backups::BackupInfo> AppDatabase::backUp(backups::Reason reason) {
+    return _careForFile<backups::BackupInfo>(
+        [worker = _worker.get(), reason] { return worker->backUp(reason); });
 }
 
 QFuture<QList<backups::BackupInfo>> AppDatabase::listBackups() {
@@ -78,12 +105,22 @@ QFuture<QList<backups::BackupInfo>> AppDatabase::listBackups() {
         [folder = backups::folderFor(filePath())] { return backups::list(folder); });
 }
 
-QFuture<void> AppDatabase::restore(QString backupPath) {
-    return _careForFile<void>(
-        [worker = _worker.get(), backupPath] { worker->restore(backupPath); });
+QFuture<backups::BackupInfo> AppDatabase::restore(QString backupPath) {
+    return _careForFile<backups::BackupInfo>([this, worker = _worker.get(), backupPath] {
+        backups::BackupInfo kept = worker->restore(backupPath);
+        QMetaObject::invokeMethod(
+            this, [this, kept] { Q_EMIT restored(kept); }, Qt::QueuedConnection);
+        return kept;
+    });
 }
 
-void AppDatabase::_emitFileEvent(database_detail::FileEvent event) {
+void AppDatabase::_endRecordedJob() {
+    if (--_recordedJobsInFlight == 0) {
+        Q_EMIT recordedJobsSettled();
+    }
+}
+
+void AppDatabase::_emitFileEvent(database_detail::FileEvent event, quint64 generation) {
     using database_detail::FileEvent;
     switch (event) {
         case FileEvent::writeSucceeded:
@@ -93,6 +130,7 @@ void AppDatabase::_emitFileEvent(database_detail::FileEvent event) {
             Q_EMIT changedElsewhere();
             return;
         case FileEvent::reopened:
+            _generation = generation;
             Q_EMIT fileReopened();
             return;
         case FileEvent::lost:

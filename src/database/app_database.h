@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "database/backup_files.h"
@@ -33,7 +34,13 @@ enum class FileEvent;
 // While the file is open, changes that other programs make to it are noticed before every job
 // and about once a second: their commits run every watch again, another file put at the path is
 // opened in place of the old one, and a file deleted or moved away fails every job (nothing is
-// written to it) until a file is at the path again.
+// written to it) until a file is at the path again; one put back is opened while idle.
+//
+// Each file opened at the path has a generation: the first is 1, and every other file opened
+// there (a rename over the path, a restore, a file put back after it was lost) the next one,
+// announced by fileReopened(). A job carries the generation this object last announced when it
+// was queued, and fails with FileReplacedError, writing nothing, when another file is open by the
+// time it runs: nothing made from what one file showed reaches another.
 class AppDatabase : public QObject {
     Q_OBJECT
 
@@ -51,6 +58,10 @@ public:
     ~AppDatabase() override;
 
     QString filePath() const;
+    // The generation of the file last announced (1 until another file is opened).
+    quint64 fileGeneration() const { return _generation; }
+    // Whether recorded jobs are queued or running; recordedJobsSettled() follows the last.
+    bool recordedJobsInFlight() const { return _recordedJobsInFlight > 0; }
 
     // Looks at once for changes other programs made to the file (as before every job), e.g. when
     // the window comes to the front.
@@ -60,14 +71,16 @@ public:
     // opened on a day that has none yet, before an upgrade of its layout, and whenever asked
     // here (e.g. before a month is deleted); each is checked before it counts, and the oldest
     // are pruned (see backup_rotation.h). A failed backup is also reported by backupFailed().
-    QFuture<backups::BackupInfo> backUp();
+    // The copy's name keeps its reason (by hand unless said).
+    QFuture<backups::BackupInfo> backUp(backups::Reason reason = {backups::Purpose::byHand});
     // The backups, newest first, with what each holds; works when the file cannot be opened.
     QFuture<QList<backups::BackupInfo>> listBackups();
     // Puts a copy of the backup in the file's place, after keeping the current file (as a backup,
-    // or under a name of its own when it is damaged), and opens it; fileReopened() follows. A
-    // backup of a newer version is refused with the error of opening such a file. Works when the
-    // file cannot be opened.
-    QFuture<void> restore(QString backupPath);
+    // or under a name of its own when it is damaged), and opens it; fileReopened() follows. The
+    // result is that kept copy. Refused, with nothing changed: a damaged backup ("This backup is
+    // damaged"), one of a newer version (with the error of opening such a file), and any restore
+    // while another program has the file open. Works when the file cannot be opened.
+    QFuture<backups::BackupInfo> restore(QString backupPath);
 
     // Queues a job on the worker; jobs run one at a time in the order they were queued. The
     // future fails when the job throws or the file could not be opened. Watches of the tables
@@ -93,9 +106,13 @@ public:
     }
 
     // Makes a recorded change (or, given its inverse, takes it back) in one transaction of its
-    // own, which is not announced again. Fails, changing nothing, when a row no longer stands
-    // as the change expects it; a failure reaches writeFailed() like any other write's.
-    QFuture<void> applyChange(RecordedChange change);
+    // own, which is not announced again, on the file of `generation` only. Fails, changing
+    // nothing, with ChangeConflictError when a row no longer stands as the change expects it
+    // (told by the caller, who knows the change), and as any write fails otherwise.
+    QFuture<void> applyChange(RecordedChange change, quint64 generation);
+    // Makes a change again, in the file open now, as a new write of the user's: recorded and
+    // announced like any other. For a change that went to a file replaced at the path.
+    QFuture<void> makeAgain(RecordedChange change);
 
     // Watched query: delivers the query's result on the owner's thread once at start and again
     // after every job that committed a change to one of `tables` (SQL names). The returned
@@ -117,29 +134,44 @@ Q_SIGNALS:
     // file, or whose change set was refused. Emitted on this object's thread once the job has
     // finished; `reason` is the failure's own text.
     void writeFailed(FailureCause cause, const QString& reason);
-    // A job committed a change to the file: on this object's thread, before the job's future
-    // finishes.
-    void changeRecorded(const RecordedChange& change);
+    // A job committed a change to the file of `generation`: on this object's thread, before the
+    // job's future finishes.
+    void changeRecorded(const RecordedChange& change, quint64 generation);
+    // The last recorded job queued has ended, after its change was announced.
+    void recordedJobsSettled();
+    // A change committed to a file that another program had meanwhile replaced at the path (a
+    // rename racing the commit): it is in no file the program shows. fileReopened() follows.
+    void changeMissedFile(const RecordedChange& change);
     // A job that writes committed.
     void writeSucceeded();
     // Another program committed a change to the file; the watches have run again.
     void changedElsewhere();
-    // Another file was found at the path (a sync tool renamed one over it, or a backup was
-    // restored) and opened in place of the old one: every watch delivered again from the new
+    // Another file was found at the path (a sync tool renamed one over it, a backup was
+    // restored, or a file was put back after it was lost) and opened in place of the old one,
+    // under the generation fileGeneration() now gives: every watch delivered again from the new
     // file. What was recorded about the old file's rows (the steps to undo) no longer applies.
     void fileReopened();
     // No file is at the path any more: jobs fail with FileMovedError until one is there again.
     void fileLost();
     // A backup could not be taken, or failed its check and was removed; `reason` says why.
     void backupFailed(const QString& reason);
+    // A backup was put in the file's place; `kept` is the copy of the file as it was (a damaged
+    // file's is marked so), the way back. Emitted before the restore's future finishes.
+    void restored(const backups::BackupInfo& kept);
 
 private:
+    // A job for the file of `builtFor`, or of the generation last announced.
     template <typename Fn>
-    auto _queue(Fn job, bool inTransaction, database_detail::Recording recording)
+    auto _queue(Fn job, bool inTransaction, database_detail::Recording recording,
+                std::optional<quint64> builtFor = std::nullopt)
         -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
         using T = std::invoke_result_t<Fn, SQLite::Database&>;
         auto typed = std::make_unique<database_detail::TypedJob<T, Fn>>(std::move(job),
                                                                         inTransaction, recording);
+        typed->setBuiltFor(builtFor.value_or(_generation));
+        if (recording == database_detail::Recording::recorded) {
+            ++_recordedJobsInFlight;
+        }
         auto future = typed->future();
         _enqueue(std::move(typed));
         return future;
@@ -154,9 +186,13 @@ private:
     }
 
     void _enqueue(std::unique_ptr<database_detail::Job> job);
-    void _emitFileEvent(database_detail::FileEvent event);
+    void _emitFileEvent(database_detail::FileEvent event, quint64 generation);
+    void _endRecordedJob();
     QObject* _addWatch(QObject* owner, QStringList tables,
                        database_detail::WatchEvaluator evaluate);
 
+    // This object's thread only.
+    quint64 _generation = 1;
+    qsizetype _recordedJobsInFlight = 0;
     std::unique_ptr<database_detail::Worker> _worker;
 };

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "database/database_error.h"
 #include "database/schema.h"
@@ -25,9 +27,11 @@ std::string nativePath(const QString& path) {
     return QDir::toNativeSeparators(path).toStdString();
 }
 
+// A copy killed half-way leaves its partial file and, when killed inside its write, the
+// journal SQLite kept beside it.
 void removeLeftovers(QDir folder) {
     for (const QString& name :
-         folder.entryList({u"tally_nest-*.sqlite"_s + partialSuffix}, QDir::Files)) {
+         folder.entryList({u"tally_nest-*.sqlite"_s + partialSuffix + u'*'}, QDir::Files)) {
         folder.remove(name);
     }
 }
@@ -77,14 +81,21 @@ qint64 verify(const QString& target, int expectedVersion) {
 
 }  // namespace
 
-BackupInfo takeVerified(SQLite::Database& source, const QString& folder, const QDateTime& now) {
+BackupInfo takeVerified(SQLite::Database& source, const QString& folder, const QDateTime& now,
+                        const Reason& reason) {
     if (!QDir().mkpath(folder)) {
         throw DatabaseError("cannot create the backups folder " + nativePath(folder),
                             SQLITE_CANTOPEN, SQLITE_CANTOPEN);
     }
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        const int error = errno;
+        throw DatabaseError("the backups folder " + nativePath(folder) +
+                                " cannot be written: " + std::strerror(error),
+                            SQLITE_CANTOPEN, SQLITE_CANTOPEN, error);
+    }
     const QDir dir(folder);
     removeLeftovers(dir);
-    const QString name = freeName(folder, now);
+    const QString name = freeName(folder, now, reason);
     const QString finalPath = dir.filePath(name);
     const QString partialPath = finalPath + partialSuffix;
     const int version = schema::readVersion(source);
@@ -109,6 +120,7 @@ BackupInfo takeVerified(SQLite::Database& source, const QString& folder, const Q
     BackupInfo info;
     info.path = finalPath;
     info.takenAt = *timeOfName(name);
+    info.reason = reason;
     info.version = version;
     info.months = months;
     info.sizeBytes = QFileInfo(finalPath).size();

@@ -15,7 +15,9 @@ namespace backups {
 // its user_version reads back as the source's; only then does it get its name. A copy that fails
 // is removed and a DatabaseError says why. Copies a killed program left half-written are removed
 // first.
-BackupInfo takeVerified(SQLite::Database& source, const QString& folder, const QDateTime& now);
+// Its name keeps `reason`.
+BackupInfo takeVerified(SQLite::Database& source, const QString& folder, const QDateTime& now,
+                        const Reason& reason);
 
 // Makes a rename or removal in `folder` survive a power cut.
 void syncFolder(const QString& folder);

@@ -17,9 +17,15 @@ FileMovedError::FileMovedError()
     : DatabaseError("The budget file was moved or deleted", SQLITE_READONLY,
                     SQLITE_READONLY_DBMOVED) {}
 
+FileReplacedError::FileReplacedError()
+    : DatabaseError("The budget file was replaced; shown again") {}
+
 FailureCause failureCause(const std::exception& error) {
     if (dynamic_cast<const InvalidDataError*>(&error) != nullptr) {
         return FailureCause::refused;
+    }
+    if (dynamic_cast<const FileReplacedError*>(&error) != nullptr) {
+        return FailureCause::replaced;
     }
     const auto* databaseError = dynamic_cast<const DatabaseError*>(&error);
     if (databaseError == nullptr) {

@@ -10,7 +10,8 @@ enum class FailureCause {
     readOnly,  // the file cannot be written
     // the system refuses writes to a file that was open for writing (an immutable file)
     writeDenied,
-    moved,     // the file was moved, replaced or deleted under the program
+    moved,     // the file was moved or deleted under the program
+    replaced,  // another file was opened at the path since the job was made
     diskFull,  // no room left for the file or its journal
     refused,   // a constraint of the file or the change set's own check turned the change down
     other,
@@ -38,6 +39,12 @@ private:
 class FileMovedError : public DatabaseError {
 public:
     FileMovedError();
+};
+
+// A job made for the file that was at the path before another was opened there: it did not run.
+class FileReplacedError : public DatabaseError {
+public:
+    FileReplacedError();
 };
 
 // The cause of a failure that a job reported; `other` for anything not from the file.

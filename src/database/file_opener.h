@@ -16,9 +16,11 @@ enum class MissingFile {
 };
 
 // Opens the budget file for reading and writing: creates its folder and the file when missing
-// and asked to, sets how long a statement waits for another program's lock, and brings the
-// schema to the current version, calling `beforeUpgrade` with the open file first when an older
-// layout is to be upgraded. Throws DatabaseError, naming the file, when any step fails.
+// and asked to (never otherwise), sets how long a statement waits for another program's lock,
+// and brings the schema to the current version, calling `beforeUpgrade` with the open file first
+// when an older layout is to be upgraded. The file is opened as data, not code (file_trust.h): an
+// empty file, or one with a trigger, a view, a layout of its own or a value of the wrong kind, is
+// refused. Throws DatabaseError, naming the file or what was found in it, when any step fails.
 std::unique_ptr<SQLite::Database> openBudgetFile(
     const QString& filePath, std::chrono::milliseconds busyTimeout,
     MissingFile missing = MissingFile::create,

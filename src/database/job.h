@@ -7,6 +7,7 @@
 #include <QPromise>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 namespace database_detail {
@@ -35,6 +36,14 @@ public:
     // Runs a job that looks after the file itself (backups, restore) and so runs whether or not
     // the file could be opened; returns false, doing nothing, for every other job.
     virtual bool runWithoutFile() { return false; }
+
+    // The generation of the file the job was built for (from what it showed), if any: such a
+    // job runs only on that file.
+    const std::optional<quint64>& builtFor() const { return _builtFor; }
+    void setBuiltFor(quint64 generation) { _builtFor = generation; }
+
+private:
+    std::optional<quint64> _builtFor;
 };
 
 template <typename T, typename Fn>

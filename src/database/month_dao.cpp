@@ -155,42 +155,71 @@ QObject* MonthDao::watchAllMonths(QObject* owner,
         std::move(deliver));
 }
 
-QFuture<qint64> MonthDao::addPaycheck(qint64 monthPlanId, QDateTime date, qint64 sequence) const {
-    auto change = PaycheckDefinitionsCompanion::insert(monthPlanId, sequence, std::move(date),
-                                                       /*amountCents=*/0, /*sortOrder=*/sequence);
-    return _db.run([change = std::move(change)](SQLite::Database& db) {
-        return insertRow(db, tables::paycheckDefinitions, change);
+namespace {
+
+// The number of a new row: the one given, or one above the largest of its list in the file.
+qint64 numberAt(SQLite::Database& db, const RowPlace& place, QStringView table, QStringView column,
+                const QList<ColumnIs>& list, qint64 whenEmpty) {
+    if (place.number()) {
+        return *place.number();
+    }
+    return oneAboveLargest(db, table, column, list, whenEmpty);
+}
+
+}  // namespace
+
+QFuture<qint64> MonthDao::addPaycheck(qint64 monthPlanId, QDateTime date, RowPlace sequence) const {
+    return _db.run([monthPlanId, date = std::move(date), sequence](SQLite::Database& db) {
+        const qint64 number = numberAt(db, sequence, tables::paycheckDefinitions, columns::sequence,
+                                       {{columns::monthPlanId, monthPlanId}}, 1);
+        return insertRow(db, tables::paycheckDefinitions,
+                         PaycheckDefinitionsCompanion::insert(monthPlanId, number, date,
+                                                              /*amountCents=*/0,
+                                                              /*sortOrder=*/number));
     });
 }
 
 QFuture<qint64> MonthDao::addPayPeriodItem(qint64 paycheckId, QDateTime date,
-                                           qint64 sortOrder) const {
-    auto change = PayPeriodItemsCompanion::insert(paycheckId, u"New item"_s, /*amountCents=*/0,
-                                                  std::move(date), sortOrder);
-    return _db.run([change = std::move(change)](SQLite::Database& db) {
-        return insertRow(db, tables::payPeriodItems, change);
+                                           RowPlace sortOrder) const {
+    return _db.run([paycheckId, date = std::move(date), sortOrder](SQLite::Database& db) {
+        const qint64 number = numberAt(db, sortOrder, tables::payPeriodItems, columns::sortOrder,
+                                       {{columns::paycheckId, paycheckId}}, 0);
+        return insertRow(db, tables::payPeriodItems,
+                         PayPeriodItemsCompanion::insert(paycheckId, u"New item"_s,
+                                                         /*amountCents=*/0, date, number));
     });
 }
 
 QFuture<qint64> MonthDao::addPayout(qint64 monthPlanId, QDateTime date, qint64 position,
-                                    qint64 sortOrder) const {
-    auto change = PayoutsCompanion::insert(monthPlanId, position, u"New payout"_s,
-                                           /*amountCents=*/0, std::move(date), sortOrder);
-    return _db.run([change = std::move(change)](SQLite::Database& db) {
-        return insertRow(db, tables::payouts, change);
-    });
+                                    RowPlace sortOrder) const {
+    return _db.run(
+        [monthPlanId, date = std::move(date), position, sortOrder](SQLite::Database& db) {
+            const qint64 number =
+                numberAt(db, sortOrder, tables::payouts, columns::sortOrder,
+                         {{columns::monthPlanId, monthPlanId}, {columns::position, position}}, 0);
+            return insertRow(db, tables::payouts,
+                             PayoutsCompanion::insert(monthPlanId, position, u"New payout"_s,
+                                                      /*amountCents=*/0, date, number));
+        });
 }
 
-QFuture<qint64> MonthDao::addMiscItem(qint64 monthPlanId, qint64 sortOrder) const {
-    auto change =
-        MiscItemsCompanion::insert(monthPlanId, u"New item"_s, /*amountCents=*/0, sortOrder);
-    return _db.run([change = std::move(change)](SQLite::Database& db) {
-        return insertRow(db, tables::miscItems, change);
+QFuture<qint64> MonthDao::addMiscItem(qint64 monthPlanId, RowPlace sortOrder) const {
+    return _db.run([monthPlanId, sortOrder](SQLite::Database& db) {
+        const qint64 number = numberAt(db, sortOrder, tables::miscItems, columns::sortOrder,
+                                       {{columns::monthPlanId, monthPlanId}}, 0);
+        return insertRow(db, tables::miscItems,
+                         MiscItemsCompanion::insert(monthPlanId, u"New item"_s,
+                                                    /*amountCents=*/0, number));
     });
 }
 
 QFuture<qint64> MonthDao::addBill(BillDefinitionsCompanion change) const {
-    return _db.run([change = std::move(change)](SQLite::Database& db) {
+    return _db.run([change = std::move(change)](SQLite::Database& db) mutable {
+        if (!change.sortOrder.present() && change.monthPlanId.present()) {
+            change.sortOrder =
+                oneAboveLargest(db, tables::billDefinitions, columns::sortOrder,
+                                {{columns::monthPlanId, change.monthPlanId.value()}}, 0);
+        }
         return insertRow(db, tables::billDefinitions, change);
     });
 }
@@ -265,28 +294,47 @@ QFuture<qint64> MonthDao::deleteMiscItem(qint64 id) const {
     });
 }
 
+namespace {
+
+void deleteMonthRows(SQLite::Database& db, qint64 monthPlanId) {
+    QList<qint64> paycheckIds;
+    {
+        SQLite::Statement query(
+            db, R"(SELECT "id" FROM "paycheck_definitions" WHERE "month_plan_id" = ?;)");
+        query.bind(1, static_cast<std::int64_t>(monthPlanId));
+        while (query.executeStep()) {
+            paycheckIds.append(query.getColumn(0).getInt64());
+        }
+    }
+    if (!paycheckIds.isEmpty()) {
+        deleteItemsOfPaychecks(db, paycheckIds);
+    }
+    execute(db, R"(DELETE FROM "paycheck_definitions" WHERE "month_plan_id" = ?;)", {monthPlanId});
+    execute(db, R"(DELETE FROM "bill_definitions" WHERE "month_plan_id" = ?;)", {monthPlanId});
+    execute(db, R"(DELETE FROM "payment_rules" WHERE "month_plan_id" = ?;)", {monthPlanId});
+    execute(db, R"(DELETE FROM "payouts" WHERE "month_plan_id" = ?;)", {monthPlanId});
+    execute(db, R"(DELETE FROM "misc_items" WHERE "month_plan_id" = ?;)", {monthPlanId});
+    execute(db, R"(DELETE FROM "month_plans" WHERE "id" = ?;)", {monthPlanId});
+}
+
+}  // namespace
+
 QFuture<void> MonthDao::deleteMonth(qint64 monthPlanId) const {
     // A copy from just before, to go back to; its failure is reported on its own.
-    _db.backUp();
-    return _db.transaction([monthPlanId](SQLite::Database& db) {
-        QList<qint64> paycheckIds;
-        {
-            SQLite::Statement query(
-                db, R"(SELECT "id" FROM "paycheck_definitions" WHERE "month_plan_id" = ?;)");
-            query.bind(1, static_cast<std::int64_t>(monthPlanId));
-            while (query.executeStep()) {
-                paycheckIds.append(query.getColumn(0).getInt64());
-            }
-        }
-        if (!paycheckIds.isEmpty()) {
-            deleteItemsOfPaychecks(db, paycheckIds);
-        }
-        execute(db, R"(DELETE FROM "paycheck_definitions" WHERE "month_plan_id" = ?;)",
-                {monthPlanId});
-        execute(db, R"(DELETE FROM "bill_definitions" WHERE "month_plan_id" = ?;)", {monthPlanId});
-        execute(db, R"(DELETE FROM "payment_rules" WHERE "month_plan_id" = ?;)", {monthPlanId});
-        execute(db, R"(DELETE FROM "payouts" WHERE "month_plan_id" = ?;)", {monthPlanId});
-        execute(db, R"(DELETE FROM "misc_items" WHERE "month_plan_id" = ?;)", {monthPlanId});
-        execute(db, R"(DELETE FROM "month_plans" WHERE "id" = ?;)", {monthPlanId});
+    _db.backUp(backups::Reason::beforeDeleting(monthPlanId));
+    return _db.transaction(
+        [monthPlanId](SQLite::Database& db) { deleteMonthRows(db, monthPlanId); });
+}
+
+QFuture<void> MonthDao::replaceOnlyMonth(qint64 monthPlanId) const {
+    _db.backUp(backups::Reason::beforeDeleting(monthPlanId));
+    const QDate today = _clock().date();
+    return _db.transaction([monthPlanId, today](SQLite::Database& db) {
+        deleteMonthRows(db, monthPlanId);
+        // Under the same id the change holds one plan changed, not one gone and one new, which
+        // an undo could not put back in the order that one plan per month needs.
+        MonthPlansCompanion fresh = MonthPlansCompanion::insert(today.year(), today.month());
+        fresh.id = monthPlanId;
+        insertRow(db, tables::monthPlans, fresh);
     });
 }

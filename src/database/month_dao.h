@@ -13,6 +13,7 @@
 #include "database/month_data.h"
 #include "database/month_list_entry.h"
 #include "database/records.h"
+#include "database/row_place.h"
 
 // Everything that belongs to one month: its plan, paychecks with their pay-period items, bills,
 // payouts and misc items. Holds no state; every operation is one job on the database worker and
@@ -33,12 +34,15 @@ public:
     QObject* watchAllMonths(QObject* owner,
                             std::function<void(const QList<MonthListEntry>&)> deliver) const;
 
-    // Each inserts one row and returns its id.
-    QFuture<qint64> addPaycheck(qint64 monthPlanId, QDateTime date, qint64 sequence) const;
-    QFuture<qint64> addPayPeriodItem(qint64 paycheckId, QDateTime date, qint64 sortOrder) const;
+    // Each inserts one row and returns its id. A pay period's number is also its sort order;
+    // a payout's sort order is counted in its list (important or notable) of its month, and an
+    // item's in its pay period. A bill whose change set has no sort order gets one above the
+    // largest of its month.
+    QFuture<qint64> addPaycheck(qint64 monthPlanId, QDateTime date, RowPlace sequence) const;
+    QFuture<qint64> addPayPeriodItem(qint64 paycheckId, QDateTime date, RowPlace sortOrder) const;
     QFuture<qint64> addPayout(qint64 monthPlanId, QDateTime date, qint64 position,
-                              qint64 sortOrder) const;
-    QFuture<qint64> addMiscItem(qint64 monthPlanId, qint64 sortOrder) const;
+                              RowPlace sortOrder) const;
+    QFuture<qint64> addMiscItem(qint64 monthPlanId, RowPlace sortOrder) const;
     QFuture<qint64> addBill(BillDefinitionsCompanion change) const;
 
     // Each updates the present slots of the row with that id; returns the rows changed (0 or 1).
@@ -59,6 +63,10 @@ public:
     // The month with every row that belongs to it, payment rules included, in one transaction:
     // a failure half-way leaves the month whole. A backup of the file is taken just before.
     QFuture<void> deleteMonth(qint64 monthPlanId) const;
+    // The file's only month deleted as above, and a plan of the clock's month with every default
+    // put in its place under the same id, in the same transaction: a month is always there to
+    // show, and undoing this one change brings the deleted month back.
+    QFuture<void> replaceOnlyMonth(qint64 monthPlanId) const;
 
 private:
     AppDatabase& _db;

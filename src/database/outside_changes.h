@@ -29,6 +29,8 @@ public:
     void stop() { _dataVersion.reset(); }
 
     Finding check();
+    // Whether the path still names the file opened, without reading it.
+    bool stillAtPath() const { return identityOf(_path) == _identity; }
 
 private:
     struct Identity {

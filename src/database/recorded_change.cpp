@@ -112,14 +112,17 @@ QList<RowChange> RecordedChange::rows() const {
     return rows;
 }
 
+ChangeConflictError::ChangeConflictError()
+    : DatabaseError("the file no longer holds the rows as this change left them", SQLITE_ABORT,
+                    SQLITE_ABORT) {}
+
 void applyChange(SQLite::Database& db, const RecordedChange& change) {
     const QByteArray& bytes = change.changeset();
     const int result = sqlite3changeset_apply(db.getHandle(), static_cast<int>(bytes.size()),
                                               const_cast<char*>(bytes.constData()), nullptr,
                                               &refuseConflict, nullptr);
     if (result == SQLITE_ABORT) {
-        throw DatabaseError("the file no longer holds the rows as this change left them",
-                            SQLITE_ABORT, SQLITE_ABORT);
+        throw ChangeConflictError();
     }
     if (result != SQLITE_OK) {
         throw DatabaseError(sqlite3_errmsg(db.getHandle()), result & 0xff,

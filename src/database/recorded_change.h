@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "database/database_error.h"
 #include "database/value.h"
 
 namespace SQLite {
@@ -40,7 +41,14 @@ private:
     QByteArray _changeset;
 };
 
+// A recorded change that no longer fits the file: a row it touches was changed, removed or put
+// there since (by another program, or by a change that was not recorded).
+class ChangeConflictError : public DatabaseError {
+public:
+    ChangeConflictError();
+};
+
 // Makes the change on `db`. Every row must stand as the change expects it (an update's old
 // values, no row where an insert goes, the row a delete removes); otherwise nothing of it is
-// applied and a DatabaseError says so.
+// applied and ChangeConflictError says so; any other failure is a DatabaseError.
 void applyChange(SQLite::Database& db, const RecordedChange& change);

@@ -17,7 +17,8 @@ public:
     // The month's rules by sort order; again after every change to payment_rules.
     QObject* watchPaymentRules(qint64 monthPlanId, QObject* owner,
                                std::function<void(const QList<PaymentRule>&)> deliver) const;
-    // Returns the new rule's id.
+    // Returns the new rule's id. A rule whose change set has no sort order gets one above the
+    // largest of its month, taken when the insert runs.
     QFuture<qint64> addPaymentRule(PaymentRulesCompanion change) const;
     // Returns the rows changed (0 or 1).
     QFuture<qint64> updatePaymentRule(qint64 id, PaymentRulesCompanion change) const;

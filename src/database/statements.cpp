@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -65,4 +66,24 @@ qint64 updateColumns(SQLite::Database& db, QStringView table, qint64 id,
     }
     statement.bind(index, static_cast<int64_t>(id));
     return statement.exec();
+}
+
+qint64 oneAboveLargest(SQLite::Database& db, QStringView table, QStringView column,
+                       const QList<ColumnIs>& list, qint64 whenEmpty) {
+    QStringList conditions;
+    for (const ColumnIs& condition : list) {
+        conditions.append(quoted(condition.column) + u" = ?"_s);
+    }
+    const QString sql = u"SELECT MAX("_s + quoted(column) + u") FROM "_s + quoted(table) +
+                        u" WHERE "_s + conditions.join(u" AND "_s);
+    SQLite::Statement query(db, sql.toStdString());
+    for (int i = 0; i < list.size(); ++i) {
+        query.bind(i + 1, static_cast<int64_t>(list[i].value));
+    }
+    query.executeStep();
+    if (query.getColumn(0).isNull()) {
+        return whenEmpty;
+    }
+    const qint64 largest = query.getColumn(0).getInt64();
+    return largest == std::numeric_limits<qint64>::max() ? largest : largest + 1;
 }

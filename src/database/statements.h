@@ -27,6 +27,17 @@ qint64 insertColumns(SQLite::Database& db, QStringView table, const QList<Column
 qint64 updateColumns(SQLite::Database& db, QStringView table, qint64 id,
                      const QList<ColumnValue>& values);
 
+// A column's value that picks the rows of one list: `"month_plan_id" = 4`.
+struct ColumnIs {
+    QStringView column;
+    qint64 value = 0;
+};
+
+// One above the largest `column` among the rows of `table` that match every one of `list`, or
+// `whenEmpty` when there are none; the largest possible number stays itself.
+qint64 oneAboveLargest(SQLite::Database& db, QStringView table, QStringView column,
+                       const QList<ColumnIs>& list, qint64 whenEmpty);
+
 // Inserts the present slots of a change set after its integrity check (which throws
 // InvalidDataError before anything is prepared); returns the new row's id.
 template <typename Companion>

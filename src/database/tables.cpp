@@ -22,8 +22,18 @@ void convert(const SQLite::Column& column, bool& out) {
 void convert(const SQLite::Column& column, double& out) {
     out = column.getDouble();
 }
+// Longer than any name or comment a person types: a file from elsewhere may hold megabytes in
+// one, which no screen should lay out whole. It is read cut; the file keeps it whole unless the
+// user edits it.
+constexpr qsizetype longestText = 1000;
+
 void convert(const SQLite::Column& column, QString& out) {
-    out = QString::fromUtf8(column.getText(), column.getBytes());
+    // A character takes four bytes at most: only as much is decoded as can be shown.
+    const bool overLong = column.getBytes() > longestText * 4;
+    out = QString::fromUtf8(column.getText(), overLong ? longestText * 4 : column.getBytes());
+    if (overLong || out.size() > longestText) {
+        out = out.left(longestText) + u'\u2026';
+    }
 }
 void convert(const SQLite::Column& column, QDateTime& out, StoredDates& dates) {
     out = dates.fromSeconds(column.getInt64());

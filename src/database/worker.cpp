@@ -1,11 +1,14 @@
 #include "database/worker.h"
 
+#include <QFileInfo>
 #include <optional>
+#include <utility>
 
 #include "database/backup_copy.h"
 #include "database/change_session.h"
 #include "database/companions.h"
 #include "database/file_opener.h"
+#include "database/recorded_change.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +47,18 @@ QString reasonOf(const std::exception_ptr& failure) {
     }
 }
 
+// A recorded change that no longer fits the file is told by whoever applied it, who knows what
+// the change was.
+bool isChangeConflict(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ChangeConflictError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 // A watch's first evaluation. When the file cannot be opened it waits for the next opening that
@@ -65,15 +80,8 @@ private:
     std::shared_ptr<WatchState> _state;
 };
 
-Worker::Worker(QString filePath, std::chrono::milliseconds busyTimeout,
-               WriteFailureReport reportWriteFailure, ChangeReport reportChange,
-               FileEventReport reportFileEvent, BackupFailureReport reportBackupFailure)
-    : _filePath(std::move(filePath)),
-      _busyTimeout(busyTimeout),
-      _reportWriteFailure(std::move(reportWriteFailure)),
-      _reportChange(std::move(reportChange)),
-      _reportFileEvent(std::move(reportFileEvent)),
-      _reportBackupFailure(std::move(reportBackupFailure)) {
+Worker::Worker(QString filePath, std::chrono::milliseconds busyTimeout, WorkerReports reports)
+    : _filePath(std::move(filePath)), _busyTimeout(busyTimeout), _reports(std::move(reports)) {
     _thread.reset(QThread::create([this] { _loop(); }));
     _thread->setObjectName(u"tally-nest database"_s);
     _thread->start();
@@ -113,12 +121,20 @@ void Worker::_loop() {
         {
             std::unique_lock lock(_mutex);
             const auto ready = [this] { return _stopping || !_jobs.empty(); };
-            if (!_db) {
+            if (_db) {
+                if (!_wake.wait_for(lock, outsideCheckInterval, ready)) {
+                    lock.unlock();
+                    _checkOutside();
+                    continue;
+                }
+            } else if (_waitsForFileToComeBack()) {
+                if (!_wake.wait_for(lock, outsideCheckInterval, ready)) {
+                    lock.unlock();
+                    _openIfBack();
+                    continue;
+                }
+            } else {
                 _wake.wait(lock, ready);
-            } else if (!_wake.wait_for(lock, outsideCheckInterval, ready)) {
-                lock.unlock();
-                _checkOutside();
-                continue;
             }
             if (_jobs.empty()) {
                 break;
@@ -127,6 +143,9 @@ void Worker::_loop() {
             _jobs.pop_front();
         }
         _runOne(*job);
+        if (job->recording() == Recording::recorded) {
+            _reports.recordedJobEnded();
+        }
         _forgetPassingFailureWhenIdle();
     }
     _close();
@@ -143,7 +162,11 @@ void Worker::_runOne(Job& job) {
         job.fail(_openError);
         return;
     }
+    if (!_admit(job)) {
+        return;
+    }
     _changes.beginJob();
+    _timeLimit.restart();
     std::optional<ChangeSession> session;
     if (job.recording() == Recording::recorded) {
         try {
@@ -156,17 +179,37 @@ void Worker::_runOne(Job& job) {
     std::exception_ptr failure = job.execute(*_db);
     _changes.settleAfterJob();
     // A failed job changed nothing: a transaction rolled back, a single statement undid itself.
+    QByteArray changeset;
     if (session && !failure) {
-        _recordChange(*session);
+        changeset = _recordChange(*session);
     }
     job.finish();
     _notifyWatches();
     const bool writes = job.isTransaction() || _changes.jobWrites();
-    if (failure && (writes || isRefusedChangeSet(failure))) {
+    if (failure && (writes || isRefusedChangeSet(failure)) && !isChangeConflict(failure)) {
         _reportWriteFailure(causeOf(failure), reasonOf(failure));
     } else if (!failure && writes) {
         _reportFileEvent(FileEvent::writeSucceeded);
+        // Another file renamed over the path while the job ran: the commit went to the file
+        // that was replaced, which no one sees any more. The next look reopens the path.
+        if (!changeset.isEmpty() && !_outside.stillAtPath()) {
+            _reports.changeMissedPath(changeset);
+        }
     }
+}
+
+bool Worker::_admit(Job& job) {
+    if (!job.builtFor() || *job.builtFor() == _generation) {
+        return true;
+    }
+    // Its row ids and values belong to another file: whatever they would name here is not
+    // what the user meant.
+    auto failure = std::make_exception_ptr(FileReplacedError());
+    job.fail(failure);
+    if (std::exchange(_replacementUntold, false)) {
+        _reportWriteFailure(FailureCause::replaced, reasonOf(failure));
+    }
+    return false;
 }
 
 // A lock is another program's, and a missing file may come back: such a failure fails the jobs
@@ -191,6 +234,7 @@ void Worker::_openIfClosed() {
 
 void Worker::_open() {
     const bool reopening = _openedBefore;
+    _replacementUntold = false;
     const QString folder = backups::folderFor(_filePath);
     try {
         std::unique_ptr<SQLite::Database> db = openBudgetFile(
@@ -198,12 +242,14 @@ void Worker::_open() {
             [&](SQLite::Database& older) {
                 // A copy in the older layout, to go back to if the upgrade goes wrong.
                 try {
-                    backups::takeVerified(older, folder, QDateTime::currentDateTime());
+                    backups::takeVerified(older, folder, QDateTime::currentDateTime(),
+                                          {backups::Purpose::upgrade});
                 } catch (const std::exception& error) {
                     _reportBackupFailure(QString::fromUtf8(error.what()));
                 }
             });
         _changes.install(db->getHandle());
+        _timeLimit.install(db->getHandle());
         _outside.start(*db, _filePath);
         _db = std::move(db);
     } catch (...) {
@@ -213,6 +259,7 @@ void Worker::_open() {
         return;
     }
     _openedBefore = true;
+    ++_generation;
     // The first start of a day keeps a copy of the file as it was before any write of that day.
     if (backups::dueToday(folder, QDateTime::currentDateTime())) {
         _backUpReporting();
@@ -226,9 +273,40 @@ void Worker::_open() {
     for (const auto& state : std::exchange(_unstartedWatches, {})) {
         _registry->deliver(state, *_db, true);
     }
+    // Whatever was shown and recorded belongs to the file before: the program starts over.
+    if (reopening) {
+        _reportFileEvent(FileEvent::reopened);
+    }
 }
 
-void Worker::_recordChange(const ChangeSession& session) {
+// A file that went from the path is looked for while idle, as other programs' commits are, so
+// that one put back is shown without waiting for the user to try again.
+bool Worker::_waitsForFileToComeBack() const {
+    return _openedBefore && (!_openError || causeOf(_openError) == FailureCause::moved);
+}
+
+void Worker::_openIfBack() {
+    if (!QFileInfo::exists(_filePath)) {
+        return;
+    }
+    _openError = nullptr;
+    _openFailurePasses = false;
+    _open();
+}
+
+void Worker::_reportWriteFailure(FailureCause cause, const QString& reason) const {
+    _reports.writeFailure(cause, reason);
+}
+
+void Worker::_reportFileEvent(FileEvent event) const {
+    _reports.fileEvent(event, _generation);
+}
+
+void Worker::_reportBackupFailure(const QString& reason) const {
+    _reports.backupFailure(reason);
+}
+
+QByteArray Worker::_recordChange(const ChangeSession& session) {
     QByteArray changeset;
     try {
         changeset = session.changeset();
@@ -237,11 +315,12 @@ void Worker::_recordChange(const ChangeSession& session) {
         _reportWriteFailure(
             causeOf(std::current_exception()),
             u"the change was saved but cannot be undone: "_s + reasonOf(std::current_exception()));
-        return;
+        return {};
     }
     if (!changeset.isEmpty()) {
-        _reportChange(std::move(changeset));
+        _reports.change(changeset, _generation);
     }
+    return changeset;
 }
 
 void Worker::_close() {

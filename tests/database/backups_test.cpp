@@ -60,14 +60,28 @@ TEST_F(BackupsTest, CopiesAreTakenOnTheDaysFirstStartBeforeAnUpgradeAndBeforeAMo
         std::function<void(AppDatabase&)> action;
         int newCopies;
         int versionOfNewest;
+        backups::Reason reasonOfNewest;
     };
     const auto open = [](AppDatabase& db) { await(db.run([](SQLite::Database&) {})); };
     const Case cases[] = {
-        {"first start, no copy yet", [](BackupsTest&) {}, open, 1, schema::currentVersion},
-        {"first start of a later day", [&](BackupsTest& t) { t.placeCopy(now.addDays(-1)); }, open,
-         1, schema::currentVersion},
-        {"second start of the same day", [&](BackupsTest& t) { t.placeCopy(now.addSecs(-60)); },
-         open, 0, schema::currentVersion},
+        {"first start, no copy yet",
+         [](BackupsTest&) {},
+         open,
+         1,
+         schema::currentVersion,
+         {backups::Purpose::dayStart}},
+        {"first start of a later day",
+         [&](BackupsTest& t) { t.placeCopy(now.addDays(-1)); },
+         open,
+         1,
+         schema::currentVersion,
+         {backups::Purpose::dayStart}},
+        {"second start of the same day",
+         [&](BackupsTest& t) { t.placeCopy(now.addSecs(-60)); },
+         open,
+         0,
+         schema::currentVersion,
+         {}},
         {"upgrade of an older layout",
          [&](BackupsTest& t) {
              t.placeCopy(now.addSecs(-60));
@@ -75,13 +89,19 @@ TEST_F(BackupsTest, CopiesAreTakenOnTheDaysFirstStartBeforeAnUpgradeAndBeforeAMo
              file.exec(uR"(ALTER TABLE "bill_definitions" DROP COLUMN "balance_type";)"_s);
              file.exec(u"PRAGMA user_version = 4;"_s);
          },
-         open, 1, 4},
-        {"month delete", [&](BackupsTest& t) { t.placeCopy(now.addSecs(-60)); },
+         open,
+         1,
+         4,
+         {backups::Purpose::upgrade}},
+        {"month delete",
+         [&](BackupsTest& t) { t.placeCopy(now.addSecs(-60)); },
          [](AppDatabase& db) {
              const qint64 id = await(MonthDao(db).getMonth(2026, 1))->id;
              await(MonthDao(db).deleteMonth(id));
          },
-         1, schema::currentVersion},
+         1,
+         schema::currentVersion,
+         {backups::Purpose::monthDelete, QDate(2026, 1, 1)}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -101,11 +121,46 @@ TEST_F(BackupsTest, CopiesAreTakenOnTheDaysFirstStartBeforeAnUpgradeAndBeforeAMo
         // Each holds the file as it was before: the month is still in the copy.
         EXPECT_EQ(newest.count(u"month_plans"_s), 1);
         EXPECT_EQ(newest.rows(u"PRAGMA integrity_check;"_s), QStringList{u"ok"_s});
+        // Its name says why it was taken (a placed copy has no reason).
+        EXPECT_EQ(backups::reasonOfName(QFileInfo(after.first()).fileName()),
+                  testCase.reasonOfNewest);
     }
 }
 
+// Copies say why they exist in their names; names of copies taken before that stay readable.
+TEST(BackupNames, KeepTheTimeTheNumberWithinItsSecondAndTheReason) {
+    const QDateTime when(QDate(2026, 12, 15), QTime(9, 30, 5));
+    const backups::Reason reasons[] = {
+        {},
+        {backups::Purpose::dayStart},
+        {backups::Purpose::upgrade},
+        {backups::Purpose::monthDelete, QDate(2026, 3, 1)},
+        {backups::Purpose::restore},
+        {backups::Purpose::byHand},
+    };
+    for (const backups::Reason& reason : reasons) {
+        for (const int sameSecond : {1, 2, 12}) {
+            const QString name = backups::fileNameFor(when, sameSecond, reason);
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(backups::timeOfName(name), when);
+            EXPECT_EQ(backups::reasonOfName(name), reason);
+        }
+    }
+    EXPECT_EQ(backups::fileNameFor(when, 2, {backups::Purpose::monthDelete, QDate(2026, 3, 1)}),
+              u"tally_nest-2026-12-15T09-30-05-2.before-deleting-2026-03.sqlite"_s);
+    // As copies were named before: no reason.
+    for (const QString& old : {u"tally_nest-2026-12-15T09-30-05.sqlite"_s,
+                               u"tally_nest-2026-12-15T09-30-05-3.sqlite"_s}) {
+        EXPECT_EQ(backups::timeOfName(old), when);
+        EXPECT_EQ(backups::reasonOfName(old), backups::Reason{});
+    }
+    // A file kept as damaged is no copy to restore.
+    EXPECT_FALSE(backups::timeOfName(u"damaged-tally_nest-2026-12-15T09-30-05.sqlite"_s));
+    EXPECT_FALSE(backups::timeOfName(u"tally_nest-2026-12-15T09-30-05.sqlite.partial"_s));
+}
+
 // A year of copies, several a day, pruned after each as the program does.
-TEST(BackupRotation, KeepsTheTenNewestAndTheNewestOfEachOfTwelveMonths) {
+TEST(BackupRotation, KeepsTheTenNewestTheNewestOfEachOfTwelveMonthsAndTheirDaysFirst) {
     QList<QDateTime> kept;  // newest first
     const QDate first(2025, 11, 20);
     const QDate last(2026, 12, 15);
@@ -126,9 +181,13 @@ TEST(BackupRotation, KeepsTheTenNewestAndTheNewestOfEachOfTwelveMonths) {
         const QTime time = QList<QTime>{QTime(18, 45), QTime(13, 0), QTime(9, 30)}[i % 3];
         expected.append(QDateTime(day, time));
     }
-    // Then the last copy of each earlier month back to January 2026, December being covered.
+    // The first copy of the last of those days, which holds the file from before that day.
+    expected.append(QDateTime(last.addDays(-3), QTime(9, 30)));
+    // Then the last copy of each earlier month back to January 2026, December being covered,
+    // with the first copy of its day.
     for (QDate month(2026, 11, 1); month >= QDate(2026, 1, 1); month = month.addMonths(-1)) {
         expected.append(QDateTime(month.addDays(month.daysInMonth() - 1), QTime(18, 45)));
+        expected.append(QDateTime(month.addDays(month.daysInMonth() - 1), QTime(9, 30)));
     }
     EXPECT_EQ(kept, expected);
 }
@@ -139,13 +198,22 @@ TEST_F(BackupsTest, PruningRemovesOnlyTheCopiesNotKeptFromTheFolder) {
     for (int i = 0; i < 14; ++i) {
         placeCopy(start.addSecs(i * 3600));
     }
+    // Files kept as damaged: the newest three stay.
+    QStringList damaged;
+    for (int i = 0; i < 5; ++i) {
+        damaged.append(QDir(folder()).filePath(backups::damagedName(folder(), start.addDays(-i))));
+        ASSERT_TRUE(writeFileBytes(damaged.last(), "not a database"));
+    }
     // Not a copy of ours: left alone.
     ASSERT_TRUE(QFile::copy(path(), QDir(folder()).filePath(u"damaged-note.sqlite"_s)));
     backups::prune(folder(), QDate(2026, 12, 1));
     const QStringList left = copies();
-    ASSERT_EQ(left.size(), 10);
+    // The ten newest, and the day's first.
+    ASSERT_EQ(left.size(), 11);
     EXPECT_EQ(QFileInfo(left.first()).fileName(), backups::fileNameFor(start.addSecs(13 * 3600)));
-    EXPECT_EQ(QFileInfo(left.last()).fileName(), backups::fileNameFor(start.addSecs(4 * 3600)));
+    EXPECT_EQ(QFileInfo(left[9]).fileName(), backups::fileNameFor(start.addSecs(4 * 3600)));
+    EXPECT_EQ(QFileInfo(left.last()).fileName(), backups::fileNameFor(start));
+    EXPECT_EQ(backups::damagedPaths(folder()), damaged.mid(0, backups::keptDamaged));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder()).filePath(u"damaged-note.sqlite"_s)));
 }
 
@@ -230,6 +298,8 @@ TEST_F(BackupsTest, TheListSaysWhenEachCopyWasTakenAndWhatItHolds) {
     EXPECT_EQ(listed[1], first);
     EXPECT_EQ(listed[0].months, 2);
     EXPECT_EQ(listed[1].months, 1);
+    EXPECT_EQ(listed[0].reason.purpose, backups::Purpose::byHand);
+    EXPECT_EQ(listed[2].reason.purpose, backups::Purpose::dayStart);
     EXPECT_EQ(listed[0].version, schema::currentVersion);
     EXPECT_EQ(listed[0].sizeBytes, QFileInfo(second.path).size());
     EXPECT_GT(listed[0].sizeBytes, 0);

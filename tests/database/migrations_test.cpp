@@ -220,7 +220,8 @@ TEST_F(MigrationsTest, Version5FileIsLeftAlone) {
     }
     EXPECT_TRUE(fileBytes(path()) == before);
 
-    // The stored number is trusted: a version-5 file missing tables gets no create step.
+    // The stored number is trusted: a version-5 file missing tables gets no create step; it is
+    // refused, naming a table it lacks, and left as it is.
     QFile::remove(path());
     {
         FileInspector file(path(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -230,7 +231,9 @@ TEST_F(MigrationsTest, Version5FileIsLeftAlone) {
     const QByteArray partial = fileBytes(path());
     {
         AppDatabase db(path());
-        await(db.run([](SQLite::Database&) {}));
+        const auto refused = failureAs<DatabaseError>(db.run([](SQLite::Database&) {}));
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_TRUE(QString::fromUtf8(refused->what()).contains(u"no table"_s)) << refused->what();
     }
     EXPECT_TRUE(fileBytes(path()) == partial);
 }

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "database/app_database.h"
 #include "database_test_support.h"
@@ -116,6 +118,95 @@ TEST_F(OutsideChangesTest, AFileRenamedOverThePathIsOpenedAndTheOldOneGetsNoWrit
     EXPECT_EQ(fileBytes(oldInode), oldBytes);
 }
 
+// A job carries the file it was made for: the ids and values of a write made from what one file
+// showed never land in another file put at the path before the write ran.
+TEST_F(OutsideChangesTest, AWriteQueuedBeforeARenameOverThePathFailsAndTheNewFileIsUnchanged) {
+    FileEventLog log(db());
+    WriteFailureLog failures(db());
+    const QString incoming = inDir(u"incoming.sqlite"_s);
+    ASSERT_TRUE(QFile::copy(path(), incoming));
+    FileInspector(incoming).exec(
+        uR"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 7);)"_s);
+    const QByteArray incomingBytes = fileBytes(incoming);
+
+    // The worker is held by a job of its own, so that the write waits in the queue while the
+    // file is swapped.
+    std::atomic<bool> release = false;
+    std::atomic<bool> holding = false;
+    const auto hold = db().run([&](SQLite::Database&) {
+        holding = true;
+        while (!release) {
+            QThread::msleep(5);
+        }
+    });
+    ASSERT_TRUE(spinUntil([&] { return holding.load(); }));
+    const auto remove = db().transaction(
+        [](SQLite::Database& c) { c.exec(R"(DELETE FROM "month_plans" WHERE "id" = 1;)"); });
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path()).constData()),
+        0);
+    release = true;
+    await(hold);
+
+    const auto error = failureAs<FileReplacedError>(remove);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(failureCause(*error), FailureCause::replaced);
+    EXPECT_EQ(fileBytes(path()), incomingBytes);
+    ASSERT_TRUE(spinUntil([&] { return log.events.contains(u"reopened"_s); }));
+    ASSERT_TRUE(spinUntil([&] { return !failures.reports.isEmpty(); }));
+    EXPECT_EQ(
+        failures.reports.first(),
+        std::make_pair(FailureCause::replaced, u"The budget file was replaced; shown again"_s));
+    // Made once the new file is announced, the same write goes to it.
+    await(db().transaction(
+        [](SQLite::Database& c) { c.exec(R"(DELETE FROM "month_plans" WHERE "id" = 1;)"); }));
+    EXPECT_EQ(FileInspector(path()).count(u"month_plans"_s), 1);
+    EXPECT_EQ(failures.reports.size(), 1);
+}
+
+// A rename over the path while a write's transaction runs: the commit lands in the file that
+// was replaced. The program says so, with the change, and can make it again in the new file.
+TEST_F(OutsideChangesTest, AWriteThatRacedARenameIsToldWithItsChangeAndCanBeMadeAgain) {
+    FileEventLog log(db());
+    QList<RecordedChange> missed;
+    QObject::connect(&db(), &AppDatabase::changeMissedFile, &db(),
+                     [&](const RecordedChange& change) { missed.append(change); });
+    const QString incoming = inDir(u"incoming.sqlite"_s);
+    ASSERT_TRUE(QFile::copy(path(), incoming));
+    const QString oldInode = keepInode();
+
+    std::atomic<bool> release = false;
+    std::atomic<bool> written = false;
+    const auto write = db().transaction([&](SQLite::Database& c) {
+        c.exec(R"(UPDATE "month_plans" SET "buffer_amount_cents" = 17500 WHERE "id" = 1;)");
+        written = true;
+        while (!release) {
+            QThread::msleep(5);
+        }
+    });
+    ASSERT_TRUE(spinUntil([&] { return written.load(); }));
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path()).constData()),
+        0);
+    release = true;
+    await(write);
+
+    ASSERT_TRUE(spinUntil([&] { return missed.size() == 1; }));
+    const QList<RowChange> rows = missed.first().rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().after.value(u"bufferAmountCents"_s), SqlValue(qint64{17500}));
+    const auto buffer = [](const QString& file) {
+        return FileInspector(file, SQLite::OPEN_READONLY)
+            .integer(u"SELECT buffer_amount_cents FROM month_plans WHERE id = 1;"_s);
+    };
+    EXPECT_EQ(buffer(oldInode), 17500);
+    EXPECT_NE(buffer(path()), 17500);
+
+    ASSERT_TRUE(spinUntil([&] { return log.events.contains(u"reopened"_s); }, withinTwoSecondsMs));
+    await(db().makeAgain(missed.first()));
+    EXPECT_EQ(buffer(path()), 17500);
+}
+
 TEST_F(OutsideChangesTest, ADeletedFileFailsEveryJobWritesNothingAndOpensOnceBack) {
     FileEventLog log(db());
     const QString oldInode = keepInode();
@@ -135,11 +226,71 @@ TEST_F(OutsideChangesTest, ADeletedFileFailsEveryJobWritesNothingAndOpensOnceBac
     EXPECT_FALSE(QFileInfo::exists(path()));
     EXPECT_EQ(fileBytes(oldInode), oldBytes);
 
-    // Put back, the next job opens it again.
+    // Put back, it is opened again while nothing is asked of it, and announced as a new file.
     ASSERT_EQ(
         ::rename(QFile::encodeName(oldInode).constData(), QFile::encodeName(path()).constData()),
         0);
+    EXPECT_TRUE(spinUntil([&] { return log.events.contains(u"reopened"_s); }, withinTwoSecondsMs));
     EXPECT_EQ(await(db().run(&monthCount)), 1);
+}
+
+// A sync tool leaves an empty file at the path (or truncates it): never taken for a new budget.
+TEST_F(OutsideChangesTest, AnEmptyFileAtThePathIsRefusedAsNotABudgetFile) {
+    FileEventLog log(db());
+    const QString oldInode = keepInode();
+    const QString empty = inDir(u"empty.sqlite"_s);
+    ASSERT_TRUE(writeFileBytes(empty, {}));
+    ASSERT_EQ(::rename(QFile::encodeName(empty).constData(), QFile::encodeName(path()).constData()),
+              0);
+    const auto write = db().transaction([](SQLite::Database& c) {
+        c.exec(R"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 5);)");
+    });
+    const auto error = failureAs<DatabaseError>(write);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(QString::fromUtf8(error->what()).startsWith(u"This is not a budget file"_s))
+        << error->what();
+    EXPECT_EQ(QFileInfo(path()).size(), 0);
+    EXPECT_EQ(FileInspector(oldInode, SQLite::OPEN_READONLY).count(u"month_plans"_s), 1);
+}
+
+// Another program moves the file away and back, again and again, while the program edits: the
+// program never makes a file at the path while it is away.
+TEST_F(OutsideChangesTest, AFileMovedAwayAndBackIsNeverMadeAgainWhileAway) {
+    const QString away = inDir(u"away.sqlite"_s);
+    struct stat original {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &original), 0);
+    std::atomic<int> madeWhileAway = 0;
+    std::atomic<bool> moving = true;
+    {
+        std::jthread mover([&] {
+            const QByteArray from = QFile::encodeName(path());
+            const QByteArray to = QFile::encodeName(away);
+            for (int i = 0; i < 6000; ++i) {
+                if (::rename(from.constData(), to.constData()) != 0) {
+                    continue;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(50 + i % 7 * 20));
+                if (::access(from.constData(), F_OK) == 0) {
+                    ++madeWhileAway;
+                }
+                ::rename(to.constData(), from.constData());
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+            moving = false;
+        });
+        for (int year = 3000; moving; ++year) {
+            failureOf(db().transaction([year](SQLite::Database& c) {
+                c.exec(R"(INSERT INTO "month_plans" ("year", "month") VALUES ()" +
+                       std::to_string(year) + ", 1);");
+            }));
+        }
+    }
+    EXPECT_EQ(madeWhileAway, 0);
+    struct stat now {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &now), 0);
+    EXPECT_EQ(now.st_ino, original.st_ino);
+    EXPECT_EQ(FileInspector(path(), SQLite::OPEN_READONLY).rows(u"PRAGMA integrity_check;"_s),
+              QStringList{u"ok"_s});
 }
 
 // The failures other programs cause, in the words the program uses for them.

@@ -46,8 +46,9 @@ TEST_F(RestoreTest, ARestoreKeepsTheCurrentFileAsABackupAndOpensTheCopy) {
     QObject::connect(&db, &AppDatabase::fileReopened, &db, [&] { ++reopened; });
 
     await(db.restore(oneMonth.path));
-    EXPECT_EQ(await(db.run(&monthCount)), 1);
+    // Jobs made once the new file is announced run on it.
     ASSERT_TRUE(spinUntil([&] { return reopened == 1 && delivered.last() == 1; }));
+    EXPECT_EQ(await(db.run(&monthCount)), 1);
     // The state before the restore is the newest backup, so the restore can be taken back.
     const QList<backups::BackupInfo> listed = await(db.listBackups());
     ASSERT_FALSE(listed.isEmpty());
@@ -80,8 +81,14 @@ TEST_F(RestoreTest, ADamagedFileIsKeptAsItWasAndTheBackupOpensInItsPlace) {
     const QStringList kept = QDir(folder()).entryList({u"damaged-*"_s}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(fileBytes(QDir(folder()).filePath(kept.first())), damaged);
-    // Not one of the copies that pruning counts or removes.
+    // Listed as damaged, not as a copy to restore.
     EXPECT_FALSE(backups::timeOfName(kept.first()).has_value());
+    const QList<backups::BackupInfo> after = await(db.listBackups());
+    const auto damagedCopy = std::find_if(after.begin(), after.end(), [&](const auto& info) {
+        return QFileInfo(info.path).fileName() == kept.first();
+    });
+    ASSERT_NE(damagedCopy, after.end());
+    EXPECT_TRUE(damagedCopy->damaged);
 }
 
 TEST_F(RestoreTest, ABackupOfANewerVersionIsListedButRefusedLikeOpeningSuchAFile) {
@@ -112,6 +119,152 @@ TEST_F(RestoreTest, ABackupOfANewerVersionIsListedButRefusedLikeOpeningSuchAFile
     EXPECT_EQ(std::string(refused->what()), opening);
     EXPECT_EQ(fileBytes(path()), before);
     EXPECT_EQ(await(db.run(&monthCount)), 1);
+}
+
+// A folder of copies as weeks of use leave it: twelve this month (the newest named a few seconds
+// ago), one from three months back, each with one month more than the one before it.
+class ChosenCopyTest : public RestoreTest {
+protected:
+    void placeCopies() {
+        QFile::remove(path());
+        QDir(folder()).removeRecursively();
+        byAge.clear();
+        const QDateTime now = QDateTime::currentDateTime();
+        AppDatabase db(path());
+        await(db.run([](SQLite::Database&) {}));
+        for (int i = 0; i < 13; ++i) {
+            insertPlan(db, 2000 + i, 1);
+            const QDateTime when = i == 0 ? now.addMonths(-3) : now.addSecs(-2 * (13 - i));
+            const QString named = QDir(folder()).filePath(backups::fileNameFor(when));
+            // Placed, not taken: a copy taken would prune the ones placed before it.
+            ASSERT_TRUE(QFile::copy(path(), named));
+            byAge.prepend(named);  // newest first
+        }
+        insertPlan(db, 2100, 1);
+        // Only the copies placed above.
+        for (const QString& copy : backups::paths(folder())) {
+            if (!byAge.contains(copy)) {
+                QFile::remove(copy);
+            }
+        }
+    }
+
+    QStringList folderNames() const { return QDir(folder()).entryList(QDir::Files); }
+
+    QStringList byAge;
+};
+
+TEST_F(ChosenCopyTest, ARestoreGivesExactlyTheCopyKeepsItAndCanBeTakenBack) {
+    struct Case {
+        const char* name;
+        int index;  // in byAge
+        bool truncate;
+    };
+    const Case cases[] = {
+        {"a truncated copy", 3, true},
+        {"the newest copy", 0, false},
+        {"the tenth newest of this month", 9, false},
+        {"the copy kept for an earlier month", 12, false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        placeCopies();
+        const QString chosen = byAge[testCase.index];
+        ASSERT_TRUE(QFileInfo::exists(chosen));
+        if (testCase.truncate) {
+            QFile file(chosen);
+            ASSERT_TRUE(file.resize(file.size() / 2));
+        }
+        const QStringList before = dumpFile(path());
+        const QByteArray beforeBytes = fileBytes(path());
+        const QByteArray chosenBytes = fileBytes(chosen);
+
+        AppDatabase db(path());
+        await(db.run([](SQLite::Database&) {}));
+        const QStringList namesOpened = folderNames();
+        if (testCase.truncate) {
+            const auto refused = failureAs<DatabaseError>(db.restore(chosen));
+            ASSERT_TRUE(refused.has_value());
+            EXPECT_TRUE(QString::fromUtf8(refused->what()).startsWith(u"This backup is damaged"_s))
+                << refused->what();
+            EXPECT_EQ(fileBytes(path()), beforeBytes);
+            EXPECT_EQ(folderNames(), namesOpened);
+            EXPECT_FALSE(QFileInfo::exists(path() + u".restoring"_s));
+            EXPECT_EQ(await(db.run(&monthCount)), 14);
+            continue;
+        }
+        const QStringList copyDump = dumpFile(chosen);
+        const backups::BackupInfo kept = await(db.restore(chosen));
+        EXPECT_EQ(dumpFile(path()), copyDump);
+        EXPECT_EQ(await(db.run(&monthCount)), 13 - testCase.index);
+        // The copy restored from is still there, untouched.
+        EXPECT_EQ(fileBytes(chosen), chosenBytes);
+        for (const QString& suffix : {u"-journal"_s, u"-wal"_s, u"-shm"_s, u".restoring"_s}) {
+            EXPECT_FALSE(QFileInfo::exists(path() + suffix)) << suffix.toStdString();
+        }
+        // Undoing the restore brings back the file as it was.
+        EXPECT_EQ(dumpFile(kept.path), before);
+        await(db.restore(kept.path));
+        EXPECT_EQ(dumpFile(path()), before);
+        EXPECT_EQ(await(db.run(&monthCount)), 14);
+    }
+}
+
+// Another program holds the file in WAL mode with a commit that is still only in its WAL: the
+// restore is refused while it has the file open, and afterwards gives exactly the copy.
+TEST_F(RestoreTest, AFileHeldOpenByAnotherProgramIsNotReplacedUnderIt) {
+    QString copyPath;
+    {
+        AppDatabase db(path());
+        insertPlan(db, 2026, 1);
+        copyPath = await(db.backUp()).path;
+    }
+    const QStringList copyDump = dumpFile(copyPath);
+    AppDatabase db(path());
+    await(db.run([](SQLite::Database&) {}));
+    {
+        FileInspector other(path());
+        other.rows(u"PRAGMA journal_mode = WAL;"_s);
+        other.exec(u"PRAGMA wal_autocheckpoint = 0;"_s);
+        other.exec(u"BEGIN;"_s);
+        for (int year = 3000; year < 3050; ++year) {
+            other.exec(
+                uR"(INSERT INTO "month_plans" ("year", "month") VALUES (%1, 1);)"_s.arg(year));
+        }
+        other.exec(u"COMMIT;"_s);
+        ASSERT_GT(QFileInfo(path() + u"-wal"_s).size(), 0);
+
+        const auto refused = failureAs<DatabaseError>(db.restore(copyPath));
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_TRUE(QString::fromUtf8(refused->what()).contains(u"Another program"_s))
+            << refused->what();
+        EXPECT_EQ(failureCause(*refused), FailureCause::locked);
+        EXPECT_EQ(other.count(u"month_plans"_s), 51);
+    }
+    // The other program is gone: its commit is in the copy kept first, the copy in the file.
+    const backups::BackupInfo kept = await(db.restore(copyPath));
+    EXPECT_EQ(dumpFile(path()), copyDump);
+    EXPECT_EQ(await(db.run(&monthCount)), 1);
+    EXPECT_EQ(FileInspector(kept.path, SQLite::OPEN_READONLY).count(u"month_plans"_s), 51);
+    EXPECT_FALSE(QFileInfo::exists(path() + u"-wal"_s));
+    EXPECT_FALSE(QFileInfo::exists(path() + u"-shm"_s));
+}
+
+TEST_F(RestoreTest, TheLeftoversOfKilledCopiesAreRemovedByTheNextCopy) {
+    AppDatabase db(path());
+    await(db.backUp());
+    const QStringList leftovers = {
+        u"tally_nest-2026-12-01T10-00-00.sqlite.partial"_s,
+        u"tally_nest-2026-12-01T10-00-00.sqlite.partial-journal"_s,
+        u"tally_nest-2026-12-02T10-00-00-2.sqlite.partial-journal"_s,
+    };
+    for (const QString& name : leftovers) {
+        ASSERT_TRUE(writeFileBytes(QDir(folder()).filePath(name), QByteArray(512, 'x')));
+    }
+    await(db.backUp());
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(name))) << name.toStdString();
+    }
 }
 
 // Killed with SIGKILL at moments spread over its backups or restores, the child leaves the budget

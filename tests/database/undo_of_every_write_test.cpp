@@ -237,9 +237,9 @@ TEST_P(UndoOfEveryWrite, UndoGivesBackTheFileBeforeAndRedoTheFileAfter) {
     const auto change = onlyChange();
     ASSERT_TRUE(change.has_value());
 
-    await(_db.applyChange(change->inverse()));
+    await(_db.applyChange(change->inverse(), _db.fileGeneration()));
     EXPECT_EQ(dumpFile(_path), before);
-    await(_db.applyChange(*change));
+    await(_db.applyChange(*change, _db.fileGeneration()));
     EXPECT_EQ(dumpFile(_path), after);
     // Taking back and making again are not recorded as changes of their own.
     QCoreApplication::processEvents();
@@ -260,7 +260,8 @@ TEST_F(UndoOfEveryWrite, UndoRefusedWhenTheRowsMovedOnLeavesTheFileAsItWas) {
         u"UPDATE pay_period_items SET description = 'Milk' WHERE id = %1;"_s.arg(_ids.item));
     const QStringList before = dumpFile(_path);
 
-    const auto failure = failureAs<DatabaseError>(_db.applyChange(change->inverse()));
+    const auto failure =
+        failureAs<ChangeConflictError>(_db.applyChange(change->inverse(), _db.fileGeneration()));
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(dumpFile(_path), before);
 }

@@ -266,19 +266,17 @@ TEST_F(DashboardMonthsTest, WhatTheSavedMonthHoldsAfterSwitchesAndDeletes) {
     ASSERT_TRUE(showsMonth(may));
     EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), june);
 
-    // Deleting the first month of the list, with May still there, falls back to start-up's
-    // choice: the saved month is gone, so the month of today is created and saved.
+    // Deleting the first month of the list moves to the month after it; no month of today is
+    // made behind the user's back (an undo of the delete would then meet it).
     QTest::mouseClick(square(april), Qt::LeftButton);
     ASSERT_TRUE(showsMonth(april));
     EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), april);
     QTest::mouseClick(square(april), Qt::LeftButton);
     EXPECT_EQ(confirmOpenDialog(), u"Delete April 2026?"_s);
-    std::optional<MonthPlan> march;
-    ASSERT_TRUE(spinUntil([&] { return (march = await(months.getMonth(2026, 3))).has_value(); }));
-    EXPECT_TRUE(showsMonth(march->id));
-    EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), march->id);
+    ASSERT_TRUE(showsMonth(may));
+    EXPECT_FALSE(await(months.getMonth(2026, 3)).has_value());
     EXPECT_FALSE(await(months.getMonth(2026, 4)).has_value());
-    EXPECT_TRUE(await(months.getMonth(2026, 5)).has_value());
+    EXPECT_EQ(prefs.value(u"selectedMonthId"_s).toLongLong(), april);
 }
 
 TEST_F(DashboardMonthsTest, NoOrEscapeOnEitherConfirmationChangesNothing) {

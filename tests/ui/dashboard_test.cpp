@@ -136,16 +136,25 @@ TEST_F(DashboardTest, DeletingTheShownFutureMonthShowsTheMonthBeforeIt) {
     EXPECT_TRUE(spinUntil([&] { return !find<MonthSquare>(u"monthSquare%1"_s.arg(may)); }));
 }
 
-TEST_F(DashboardTest, DeletingTheOnlyMonthCreatesTodaysMonthAgain) {
+// A fresh month of today takes the only month's place, under its id, so that the one change
+// can be undone whole.
+TEST_F(DashboardTest, DeletingTheOnlyMonthPutsAFreshMonthOfTodayInItsPlace) {
     start();
     const qint64 first = *screen->currentMonthId();
+    MonthPlansCompanion opening;
+    opening.openingBalanceCents = 5000;
+    await(months.updateMonthPlan(first, opening));
+    ASSERT_TRUE(
+        spinUntil([&] { return screen->computed()->data.plan.openingBalanceCents == 5000; }));
     screen->deleteMonth(first);
-    std::optional<MonthPlan> again;
     ASSERT_TRUE(spinUntil([&] {
-        again = await(months.getMonth(2026, 3));
-        return again && again->id != first;
+        return screen->computed() && screen->computed()->data.plan.openingBalanceCents == 0;
     }));
-    EXPECT_TRUE(showsMonth(again->id));
+    const std::optional<MonthPlan> again = await(months.getMonth(2026, 3));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->id, first);
+    EXPECT_EQ(rowCount(*db, u"month_plans"_s), 1);
+    EXPECT_TRUE(showsMonth(first));
 }
 
 TEST_F(DashboardTest, ANegativeBufferIsStoredAsZeroAndHidesTheChip) {

@@ -5,14 +5,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QThread>
+#include <atomic>
 #include <memory>
 
 #include "database/app_database.h"
@@ -36,6 +41,7 @@ protected:
         _screen = new DashboardScreen(*_db, _prefs, clock);
         _window = std::make_unique<MainWindow>(_prefs, _screen);
         _window->reportWriteFailures(*_db);
+        _window->offerUndoOfRestores(*_db);
         _window->showWith(windowOptionsFrom(_prefs));
     }
     bool monthShown() {
@@ -54,6 +60,16 @@ protected:
         ASSERT_TRUE(cell->isEditing());
         QTest::keyClicks(cell->editor(), text);
         QTest::keyClick(cell->editor(), Qt::Key_Return);
+    }
+
+    // The question a restore asks first, once it shows.
+    QMessageBox* restoreQuestion() {
+        QMessageBox* box = nullptr;
+        spinUntil([&] {
+            box = _window->findChild<QMessageBox*>(u"restoreConfirmation"_s);
+            return box != nullptr && box->isVisible();
+        });
+        return box;
     }
 
     static QDateTime clock() { return QDateTime(QDate(2026, 3, 15), QTime(10, 30)); }
@@ -184,7 +200,163 @@ TEST_F(FileChangesTest, TheBackupsSectionBacksUpAndRestoresAndTheWindowShowsTheC
     const QList<QPushButton*> restores = section->findChildren<QPushButton*>(u"restoreBackup"_s);
     ASSERT_EQ(restores.size(), 2);
     QTest::mouseClick(restores.last(), Qt::LeftButton);
+    QMessageBox* question = restoreQuestion();
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->findChild<QPushButton*>(u"confirmRestore"_s), Qt::LeftButton);
     EXPECT_TRUE(spinUntil([&] { return _screen->computed() && shownBuffer() == 30000; }));
+}
+
+// Another program renames a file over the path while a save's transaction runs: the save
+// lands in the file that was replaced. The window says so and makes it again on request.
+TEST_F(FileChangesTest, ASaveThatRacedARenameIsToldAndMadeAgainInTheNewFile) {
+    openWindow();
+    ASSERT_TRUE(monthShown());
+    const qint64 month = *_screen->currentMonthId();
+    const QString incoming = _dir.filePath(u"incoming.sqlite"_s);
+    ASSERT_TRUE(QFile::copy(path(), incoming));
+    FileInspector(incoming).exec(uR"(UPDATE "month_plans" SET "opening_balance_cents" = 4200;)"_s);
+
+    std::atomic<bool> release = false;
+    std::atomic<bool> written = false;
+    const auto save = _db->transaction([&, month](SQLite::Database& c) {
+        SQLite::Statement update(
+            c, R"(UPDATE "month_plans" SET "buffer_amount_cents" = 17500 WHERE "id" = ?;)");
+        update.bind(1, static_cast<std::int64_t>(month));
+        update.exec();
+        written = true;
+        while (!release) {
+            QThread::msleep(5);
+        }
+    });
+    ASSERT_TRUE(spinUntil([&] { return written.load(); }));
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path()).constData()),
+        0);
+    release = true;
+    await(save);
+
+    auto* bar = find<QWidget>(u"changeBar"_s);
+    ASSERT_TRUE(spinUntil([&] { return bar->isVisible(); }));
+    EXPECT_EQ(find<QLabel>(u"changeBarText"_s)->text(),
+              u"Your last change went to the file that was replaced: edit month."_s);
+    // The window shows the file now at the path, without the save.
+    ASSERT_TRUE(spinUntil([&] {
+        return _screen->computed() && _screen->computed()->data.plan.openingBalanceCents == 4200;
+    }));
+    EXPECT_NE(shownBuffer(), 17500);
+
+    auto* makeAgain = find<QPushButton>(u"changeBarUndo"_s);
+    EXPECT_EQ(makeAgain->text(), u"Make it again"_s);
+    QTest::mouseClick(makeAgain, Qt::LeftButton);
+    EXPECT_TRUE(spinUntil([&] { return shownBuffer() == 17500; }));
+    EXPECT_EQ(FileInspector(path()).integer(u"SELECT buffer_amount_cents FROM month_plans;"_s),
+              17500);
+}
+
+// A restore asks first, naming what is replaced and by what; afterwards the change bar takes it
+// back.
+TEST_F(FileChangesTest, ARestoreAsksFirstAndTheChangeBarTakesItBack) {
+    openWindow();
+    ASSERT_TRUE(monthShown());
+    QTest::mouseClick(find<QWidget>(u"settingsButton"_s), Qt::LeftButton);
+    auto* section = _window->findChild<BackupsSection*>();
+    ASSERT_NE(section, nullptr);
+    // A copy of the month with the buffer at its default, then the buffer changed.
+    ASSERT_TRUE(
+        spinUntil([&] { return section->findChildren<QWidget*>(u"backupRow"_s).size() == 1; }));
+    QTest::mouseClick(section->findChild<QPushButton*>(u"backUpNow"_s), Qt::LeftButton);
+    ASSERT_TRUE(
+        spinUntil([&] { return section->findChildren<QWidget*>(u"backupRow"_s).size() == 2; }));
+    typeBuffer(u"610"_s);
+    ASSERT_TRUE(spinUntil([&] { return shownBuffer() == 61000; }));
+    const QStringList before = dumpFile(path());
+    const QList<backups::BackupInfo> listed = await(_db->listBackups());
+    ASSERT_EQ(listed.size(), 2);
+    const QStringList copyDump = dumpFile(listed.first().path);
+    QPushButton* restore = section->findChildren<QPushButton*>(u"restoreBackup"_s).first();
+
+    QTest::mouseClick(restore, Qt::LeftButton);
+    QMessageBox* box = restoreQuestion();
+    ASSERT_NE(box, nullptr);
+    const QString when =
+        QLocale(QLocale::English).toString(listed.first().takenAt, u"d MMM yyyy, HH:mm"_s);
+    EXPECT_TRUE(box->text().startsWith(u"Replace the budget (1 month, changed today "_s))
+        << box->text().toStdString();
+    EXPECT_TRUE(box->text().endsWith(
+        u"with the copy of %1 (1 month)? The budget as it is now is kept as a copy first."_s.arg(
+            when)))
+        << box->text().toStdString();
+    // Cancel changes nothing.
+    QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return _window->findChild<QMessageBox*>() == nullptr; }));
+    EXPECT_EQ(dumpFile(path()), before);
+
+    QTest::mouseClick(restore, Qt::LeftButton);
+    box = restoreQuestion();
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->findChild<QPushButton*>(u"confirmRestore"_s), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return _screen->computed() && shownBuffer() == 30000; }));
+    EXPECT_EQ(dumpFile(path()), copyDump);
+    EXPECT_TRUE(QFileInfo::exists(listed.first().path));
+
+    auto* undo = find<QPushButton>(u"changeBarUndo"_s);
+    ASSERT_TRUE(spinUntil([&] { return undo->isVisible(); }));
+    QTest::mouseClick(undo, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return _screen->computed() && shownBuffer() == 61000; }));
+    EXPECT_EQ(dumpFile(path()), before);
+}
+
+// Files the window cannot use, each told as what it is on the failure page.
+TEST_F(FileChangesTest, TheFailurePageTellsAFileFromElsewhereAndAnUnwritableFileAsTheyAre) {
+    struct Case {
+        const char* name;
+        const char* chattr;  // made immutable first, when given
+        QString sql;
+        QString title;
+        QString detail;
+        bool tryAgain;
+    };
+    const Case cases[] = {
+        {"a trigger of its own", nullptr,
+         uR"(CREATE TRIGGER "wipe" AFTER INSERT ON "month_plans" BEGIN
+             DELETE FROM "bill_definitions"; END;)"_s,
+         u"The budget file could not be opened."_s,
+         uR"(it holds a trigger "wipe" on the table "month_plans")"_s, false},
+        {"an immutable file without this month", "+i", QString(),
+         u"The budget file cannot be written: this month could not be added to it."_s,
+         u"Make the file writable"_s, true},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        _window.reset();
+        _db.reset();
+        QFile::remove(path());
+        {
+            AppDatabase db(path());
+            insertPlan(db, 2026, 2);
+        }
+        if (!testCase.sql.isEmpty()) {
+            FileInspector(path()).exec(testCase.sql);
+        }
+        if (testCase.chattr != nullptr &&
+            QProcess::execute(u"chattr"_s, {QString::fromLatin1(testCase.chattr), path()}) != 0) {
+            GTEST_SKIP() << "chattr +i needs the right to make files immutable";
+        }
+        const QByteArray before = fileBytes(path());
+        _db = std::make_unique<AppDatabase>(path());
+        openWindow();
+        auto* page = find<QWidget>(u"openFailurePage"_s);
+        const bool shown = spinUntil([&] { return page->isVisible(); });
+        if (testCase.chattr != nullptr) {
+            QProcess::execute(u"chattr"_s, {u"-i"_s, path()});
+        }
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(find<QLabel>(u"openFailureTitle"_s)->text(), testCase.title);
+        const QString details = find<QTextEdit>(u"openFailureDetails"_s)->toPlainText();
+        EXPECT_TRUE(details.contains(testCase.detail)) << details.toStdString();
+        EXPECT_EQ(find<QPushButton>(u"tryAgain"_s)->isVisible(), testCase.tryAgain);
+        EXPECT_EQ(fileBytes(path()), before);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLabel>
+#include <QSet>
 #include <set>
 
 #include "ledger_test_support.h"
@@ -134,6 +135,63 @@ TEST_F(NewRowNumbersTest, APayPeriodAddedAfterRemovingTheFirstTakesTheNextNumber
     EXPECT_EQ(ledger()->block(second)->balanceCell()->text(), u"$1,000.00"_s);
     EXPECT_EQ(ledger()->block(second)->itemRow(rent)->balanceCell()->text(), u"$500.00"_s);
     EXPECT_EQ(ledger()->remainingCell()->text(), u"$500.00"_s);
+}
+
+// Two presses of an add before the month reloads (while another program holds the file, so the
+// first add waits) give two rows with two numbers, not two rows numbered alike.
+TEST_F(NewRowNumbersTest, TwoAddsFromOneLoadedMonthTakeTwoNumbers) {
+    const qint64 paycheck = addPaycheck(1, march(1), 100000);
+    start();
+
+    struct Case {
+        const char* name;
+        std::function<AddRowButton*()> add;
+        QString table;
+        QString column;
+        QString rowsOfList;
+    };
+    const Case cases[] = {
+        {"pay periods", [&] { return ledger()->findChild<AddRowButton*>(u"addPayPeriod"_s); },
+         u"paycheck_definitions"_s, u"sequence"_s, u"month_plan_id = %1"_s.arg(planId)},
+        {"pay-period items", [&] { return ledger()->block(paycheck)->addItemButton(); },
+         u"pay_period_items"_s, u"sort_order"_s, u"paycheck_id = %1"_s.arg(paycheck)},
+        {"important events",
+         [&] { return ledger()->findChild<AddRowButton*>(u"addImportantEvent"_s); }, u"payouts"_s,
+         u"sort_order"_s, u"position = 0"_s},
+        {"bills",
+         [&] {
+             return screen->findChild<BillsPanel*>()->findChild<AddRowButton*>(u"addRowButton"_s);
+         },
+         u"bill_definitions"_s, u"sort_order"_s, u"month_plan_id = %1"_s.arg(planId)},
+        {"misc items",
+         [&] {
+             return screen->findChild<MiscSpendCard*>()->findChild<AddRowButton*>(
+                 u"addRowButton"_s);
+         },
+         u"misc_items"_s, u"sort_order"_s, u"month_plan_id = %1"_s.arg(planId)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sql =
+            u"SELECT %1 FROM %2 WHERE %3 ORDER BY %1;"_s.arg(c.column, c.table, c.rowsOfList);
+        const auto numbers = [&] {
+            return await(db->run([sql](SQLite::Database& conn) { return queryRows(conn, sql); }));
+        };
+        const qsizetype before = numbers().size();
+        auto other = std::make_unique<FileInspector>(dbPath);
+        other->exec(u"BEGIN IMMEDIATE;"_s);
+        clickAdd(c.add());
+        clickAdd(c.add());
+        other->exec(u"COMMIT;"_s);
+        other.reset();
+        ASSERT_TRUE(spinUntil([&] { return numbers().size() == before + 2; }));
+        const QStringList shown = numbers();
+        EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), shown.size())
+            << shown.join(u", "_s).toStdString();
+        if (QWidget* focus = QApplication::focusWidget()) {
+            QTest::keyClick(focus, Qt::Key_Escape);
+        }
+    }
 }
 
 }  // namespace

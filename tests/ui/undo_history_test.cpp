@@ -424,4 +424,182 @@ TEST_F(UndoWindowTest, ThreeHundredRandomChangesUndoneAndRedoneGiveBackBothFiles
     EXPECT_EQ(dumpFile(dbPath), end);
 }
 
+// Another program changed the row of the newest step: that step can never be undone, and is
+// dropped with a word, so that the next Ctrl+Z reaches the one below it.
+TEST_F(UndoWindowTest, AStepTheFileRefusesIsDroppedAndTheNextUndoReachesTheOlderStep) {
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    const qint64 rent = addItem(paycheck, u"Rent"_s, 90000, march(2));
+    const qint64 books = addItem(paycheck, u"Books"_s, 3000, march(3), 1);
+    start();
+    write(months.updatePayPeriodItem(rent, {.amountCents = 95000}));
+    write(months.updatePayPeriodItem(books, {.description = u"Novels"_s}));
+    ASSERT_EQ(history->undoCount(), 2);
+    FileInspector(dbPath).exec(
+        u"UPDATE pay_period_items SET description = 'Comics' WHERE id = %1;"_s.arg(books));
+    const QStringList changedElsewhere = dumpFile(dbPath);
+
+    press(Qt::Key_Z);
+    ASSERT_TRUE(spinUntil([&] { return bar(u"messageBar"_s)->isVisible(); }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(barText(u"messageBarText"_s),
+              u"Books was changed elsewhere; that step was dropped."_s);
+    EXPECT_EQ(dumpFile(dbPath), changedElsewhere);
+    EXPECT_EQ(history->undoCount(), 1);
+    EXPECT_EQ(history->redoCount(), 0);
+
+    press(Qt::Key_Z);
+    ASSERT_TRUE(settled());
+    const MonthData data = stored();
+    EXPECT_EQ(data.paychecks.value(0).items.value(0).amountCents, 90000);
+    EXPECT_EQ(data.paychecks.value(0).items.value(1).description, u"Comics"_s);
+    EXPECT_EQ(history->undoCount(), 0);
+    EXPECT_EQ(history->redoCount(), 1);
+}
+
+// Ctrl+Z while the last save waits for another program's lock takes back that save once it
+// lands, not the step before it; and redo makes it again.
+TEST_F(UndoWindowTest, UndoDuringASaveHeldByALockUndoesThatSave) {
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    const qint64 rent = addItem(paycheck, u"Rent"_s, 90000, march(2));
+    start();
+    write(months.updatePayPeriodItem(rent, {.amountCents = 95000}));
+    const QStringList beforeSave = dumpFile(dbPath);
+
+    auto other = std::make_unique<FileInspector>(dbPath);
+    other->exec(u"BEGIN IMMEDIATE;"_s);
+    const auto save = months.updatePayPeriodItem(rent, {.description = u"Lease"_s});
+    press(Qt::Key_Z);
+    // Nothing is taken back while the save waits.
+    spinUntil([] { return false; }, 300);
+    EXPECT_TRUE(history->isBusy());
+    other->exec(u"COMMIT;"_s);
+    other.reset();
+    await(save);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(dumpFile(dbPath), beforeSave);
+    EXPECT_EQ(history->undoCount(), 1);
+    EXPECT_EQ(barText(u"changeBarText"_s), u"Undid: edit item Rent"_s);
+
+    press(Qt::Key_Y);
+    ASSERT_TRUE(settled());
+    const PayPeriodItem item = stored().paychecks.value(0).items.value(0);
+    EXPECT_EQ(item.description, u"Lease"_s);
+    EXPECT_EQ(item.amountCents, 95000);
+}
+
+// With the history full, the change bar's Undo still takes back the removal it names, and
+// nothing once a newer change came after it.
+TEST_F(UndoWindowTest, TheBarsUndoAfterFiveHundredStepsUndoesOnlyTheRemovalItNames) {
+    const qint64 first = addPaycheck(1, march(1), 200000);
+    const qint64 second = addPaycheck(2, march(15), 100000);
+    const qint64 third = addPaycheck(3, march(20), 50000);
+    start();
+    for (int i = 0; i < UndoHistory::depth; ++i) {
+        write(months.updatePaycheck(first, {.amountCents = 200001 + i}));
+    }
+    ASSERT_EQ(history->undoCount(), UndoHistory::depth);
+    auto* undo = window->findChild<QPushButton*>(u"changeBarUndo"_s);
+
+    // Right after the removal, the button brings it back.
+    write(months.deletePaycheck(third));
+    ASSERT_TRUE(spinUntil([&] { return bar(u"changeBar"_s)->isVisible(); }));
+    EXPECT_EQ(barText(u"changeBarText"_s), u"Removed pay period #3"_s);
+    QTest::mouseClick(undo, Qt::LeftButton);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(stored().paychecks.size(), 3);
+
+    // A change made after the removal: the button no longer takes anything back.
+    write(months.deletePaycheck(second));
+    ASSERT_TRUE(spinUntil([&] { return bar(u"changeBar"_s)->isVisible(); }));
+    write(months.updatePaycheck(first, {.amountCents = 1234}));
+    const QStringList newest = dumpFile(dbPath);
+    QTest::mouseClick(undo, Qt::LeftButton);
+    ASSERT_TRUE(settled());
+    spinUntil([] { return false; }, 200);
+    EXPECT_EQ(dumpFile(dbPath), newest);
+    EXPECT_EQ(history->undoCount(), UndoHistory::depth);
+}
+
+// "Try again" after the file was lost, with another file at the path: what was recorded on the
+// old file is gone, and Ctrl+Z writes nothing into the new one.
+TEST_F(UndoWindowTest, TryAgainWithAnotherFileStartsAnEmptyHistory) {
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    const qint64 rent = addItem(paycheck, u"Rent"_s, 90000, march(2));
+    const QString other = dir.filePath(u"other.sqlite"_s);
+    ASSERT_TRUE(QFile::copy(dbPath, other));
+    FileInspector(other).exec(
+        u"UPDATE pay_period_items SET amount_cents = 1 WHERE id = %1;"_s.arg(rent));
+    start();
+    write(months.updatePayPeriodItem(rent, {.amountCents = 95000}));
+    ASSERT_EQ(history->undoCount(), 1);
+
+    ASSERT_TRUE(QFile::remove(dbPath));
+    auto* tryAgain = window->findChild<QPushButton*>(u"tryAgain"_s);
+    ASSERT_TRUE(spinUntil([&] { return tryAgain->isVisible(); }));
+    ASSERT_TRUE(QFile::rename(other, dbPath));
+    QTest::mouseClick(tryAgain, Qt::LeftButton);
+    ASSERT_TRUE(shows([](const MonthData& data) {
+        return data.paychecks.value(0).items.value(0).amountCents == 1;
+    }));
+    EXPECT_EQ(history->undoCount(), 0);
+    const QStringList reopened = dumpFile(dbPath);
+    press(Qt::Key_Z);
+    ASSERT_TRUE(settled());
+    spinUntil([] { return false; }, 200);
+    EXPECT_EQ(dumpFile(dbPath), reopened);
+}
+
+// A month delete is always taken back by Ctrl+Z, whichever month it was: the screen moves to
+// the month before it (or after it, for the first), and no month is made behind the user's back.
+struct DeleteCase {
+    const char* name;
+    QDate today;
+    QList<std::pair<int, int>> otherMonths;  // beside the seeded March 2026
+    std::pair<int, int> shownAfter;
+};
+
+class MonthDeleteUndoTest : public UndoWindowTest,
+                            public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(MonthDeleteUndoTest, CtrlZGivesBackTheFileAsItWas) {
+    const DeleteCase& c = GetParam();
+    today = c.today;
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    addItem(paycheck, u"Rent"_s, 90000, march(2));
+    addBill(u"Phone"_s, 20, 4000);
+    addMiscItem(u"Coffee"_s, 800);
+    for (const auto& [year, month] : c.otherMonths) {
+        insertPlan(*db, year, month);
+    }
+    start();
+    const QStringList before = dumpFile(dbPath);
+    const qint64 monthsBefore = rowCount(*db, u"month_plans"_s);
+
+    screen->deleteMonth(planId);
+    ASSERT_TRUE(shows([&](const MonthData& data) {
+        return std::pair<int, int>(int(data.plan.year), int(data.plan.month)) == c.shownAfter &&
+               data.paychecks.isEmpty();
+    }));
+    // One month fewer, or, for the only month, a new one of today in its place.
+    EXPECT_EQ(rowCount(*db, u"month_plans"_s), std::max<qint64>(monthsBefore - 1, 1));
+
+    press(Qt::Key_Z);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(shows([&](const MonthData& data) {
+        return data.plan.id == planId && data.plan.month == 3 && data.paychecks.size() == 1;
+    }));
+    EXPECT_EQ(dumpFile(dbPath), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryPlaceInTheList, MonthDeleteUndoTest,
+    ::testing::Values(
+        DeleteCase{"OnlyMonthIsToday", QDate(2026, 3, 15), {}, {2026, 3}},
+        DeleteCase{"OnlyMonthNotToday", QDate(2026, 6, 15), {}, {2026, 6}},
+        DeleteCase{"EarliestOfSeveral", QDate(2026, 3, 15), {{2026, 4}, {2026, 5}}, {2026, 4}},
+        DeleteCase{"EarliestNotToday", QDate(2026, 5, 15), {{2026, 4}, {2026, 5}}, {2026, 4}},
+        DeleteCase{"Middle", QDate(2026, 3, 15), {{2026, 2}, {2026, 4}}, {2026, 2}},
+        DeleteCase{"LatestNotToday", QDate(2026, 1, 15), {{2025, 12}, {2026, 1}}, {2026, 1}}),
+    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -71,7 +71,7 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
         // The restored file opens as a new start (fileReopened); a refusal is shown on the page.
         [this](const backups::BackupInfo& backup) {
             whenDone(
-                _db.restore(backup.path), this, [] {},
+                _db.restore(backup.path), this, [](const backups::BackupInfo&) {},
                 [this](const std::exception& error) {
                     _failurePage->showFailure(failureCause(error), _db.filePath(),
                                               QString::fromUtf8(error.what()));
@@ -209,9 +209,13 @@ void DashboardScreen::changeEvent(QEvent* event) {
 
 void DashboardScreen::_followOutsideChanges() {
     connect(&_db, &AppDatabase::changedElsewhere, this, [this] { refresh(); });
-    // Another file at the path is a new start: the month is chosen again from what it holds.
+    // Another file at the path is a new start: the month is chosen again from what it holds,
+    // and nothing loaded from the file before reaches the screen.
     connect(&_db, &AppDatabase::fileReopened, this, [this] {
         _computed.reset();
+        _loading = true;
+        ++_loadNumber;
+        _loadInFlight = false;
         _choice->start();
     });
     connect(&_db, &AppDatabase::fileLost, this, [this] {
@@ -356,6 +360,10 @@ void DashboardScreen::_showFailure(const std::exception& error) {
         return;
     }
     const FailureCause cause = failureCause(error);
+    // A job made for the file before another was opened: the new one is being shown instead.
+    if (cause == FailureCause::replaced) {
+        return;
+    }
     _failurePage->showFailure(cause, _db.filePath(), QString::fromUtf8(error.what()));
     _pages->setCurrentWidget(_failurePage);
     // A file that cannot be read may be put right from a backup; a held or missing one is not

@@ -18,7 +18,9 @@ MonthChoice::MonthChoice(AppDatabase& db, MonthDao& monthDao, QSettings& prefs, 
     : QObject(parent), _db(db), _monthDao(monthDao), _prefs(prefs), _screen(std::move(screen)) {}
 
 void MonthChoice::start() {
-    _start(_choiceCount, std::nullopt);
+    // A start of its own: what an earlier one (or one before the file was replaced) finds
+    // later is no longer the choice.
+    _start(++_choiceCount, std::nullopt);
 }
 
 void MonthChoice::_start(quint64 choice, std::optional<qint64> replacing) {
@@ -39,7 +41,11 @@ void MonthChoice::_start(quint64 choice, std::optional<qint64> replacing) {
             }
         },
         [this, choice, replacing](const std::exception& error) {
-            if (failureCause(error) == FailureCause::locked) {
+            const FailureCause cause = failureCause(error);
+            if (cause == FailureCause::replaced) {
+                return;  // the file opened in its place starts the choice again
+            }
+            if (cause == FailureCause::locked) {
                 _screen.showFailure(error);
             } else if (_mayChoose(choice, replacing)) {
                 _useTodaysMonth(choice, replacing);
@@ -60,7 +66,7 @@ void MonthChoice::_useTodaysMonth(quint64 choice, std::optional<qint64> replacin
 }
 
 bool MonthChoice::_mayChoose(quint64 choice, std::optional<qint64> replacing) const {
-    return choice == _choiceCount || _screen.shownMonth() == replacing;
+    return choice == _choiceCount || (replacing && _screen.shownMonth() == replacing);
 }
 
 void MonthChoice::switchTo(qint64 monthPlanId) {
@@ -99,6 +105,19 @@ void MonthChoice::cloneAfter(const MonthListEntry& source, const CloneOptions& o
 void MonthChoice::remove(qint64 monthPlanId, const QList<MonthListEntry>& months) {
     const quint64 choice = ++_choiceCount;
     const std::optional<qint64> next = monthToShowAfterDeleting(months, monthPlanId);
+    if (months.size() == 1 && months.first().id == monthPlanId) {
+        // A fresh month of today takes the only month's place in the same change, so that the
+        // delete's one undo brings the month back; nothing is made that the history misses.
+        whenDone(
+            _monthDao.replaceOnlyMonth(monthPlanId), this,
+            [this, monthPlanId, choice] {
+                if (_mayChoose(choice, monthPlanId)) {
+                    _screen.show(monthPlanId, std::nullopt);
+                }
+            },
+            [this] { _screen.refresh(); });
+        return;
+    }
     // A failed delete leaves the month whole (one transaction): the screen stays where it is
     // and shows again what the file holds.
     whenDone(

@@ -14,7 +14,6 @@
 #include "ui/common/cells/figure_label.h"
 #include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/focus/focus_in_view.h"
-#include "ui/common/next_in_list.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/text/scroll_area_name.h"
 #include "ui/common/theme.h"
@@ -378,9 +377,8 @@ void LedgerTable::_addPayout(qint64 position) {
     if (!first.isValid()) {
         return;
     }
-    const qint64 sortOrder =
-        next_in_list::sortOrder(position == 0 ? data.importantPayouts : data.notablePayouts);
-    whenDone(_context.monthDao.addPayout(data.plan.id, first.startOfDay(), position, sortOrder),
+    whenDone(_context.monthDao.addPayout(data.plan.id, first.startOfDay(), position,
+                                         RowPlace::afterLast()),
              this, [this](qint64 payoutId) {
                  _newPayoutId = payoutId;
                  _redraw();
@@ -395,8 +393,7 @@ void LedgerTable::_addPaycheck(const MonthData& data) {
     if (!first.isValid()) {
         return;
     }
-    whenDone(_context.monthDao.addPaycheck(data.plan.id, first.startOfDay(),
-                                           next_in_list::paycheckSequence(data.paychecks)),
+    whenDone(_context.monthDao.addPaycheck(data.plan.id, first.startOfDay(), RowPlace::afterLast()),
              this, [this](qint64 paycheckId) {
                  _newPaycheckId = paycheckId;
                  _redraw();

@@ -11,7 +11,6 @@
 #include "ui/common/buttons/remove_button.h"
 #include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/focus/hover_builder.h"
-#include "ui/common/next_in_list.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
@@ -179,15 +178,14 @@ void PayPeriodBlock::_addItemNow() {
     if (_context.owner.isNull()) {
         return;
     }
-    const qint64 sortOrder = next_in_list::sortOrder(_period.items);
     const LedgerContext context = _context;
-    whenDone(
-        _context.monthDao.addPayPeriodItem(_period.paycheck.id, _period.paycheck.date, sortOrder),
-        _context.owner.get(), [context](qint64 itemId) {
-            if (context.onItemAdded) {
-                context.onItemAdded(itemId);
-            }
-        });
+    whenDone(_context.monthDao.addPayPeriodItem(_period.paycheck.id, _period.paycheck.date,
+                                                RowPlace::afterLast()),
+             _context.owner.get(), [context](qint64 itemId) {
+                 if (context.onItemAdded) {
+                     context.onItemAdded(itemId);
+                 }
+             });
 }
 
 void PayPeriodBlock::paintEvent(QPaintEvent*) {

@@ -9,8 +9,9 @@ class QLabel;
 class QPushButton;
 
 // The settings dialog's list of backups of the budget file, newest first: when each was taken,
-// its months and size, with "Restore" on each, and "Back up now". A restore opens the copy in the
-// file's place; the window then shows it. A backup of a newer version is listed but refused.
+// why, its months and size, with "Restore" on each, and "Back up now". A restore asks first, then
+// opens the copy in the file's place; the window then shows it (and offers to undo it). A backup
+// of a newer version is listed but refused; files kept as damaged are listed without "Restore".
 class BackupsSection : public SettingsCard {
     Q_OBJECT
 
@@ -26,6 +27,8 @@ Q_SIGNALS:
 
 private:
     void _show(const QList<backups::BackupInfo>& listed);
+    // Asks first, naming what is replaced and by what.
+    void _confirm(const backups::BackupInfo& backup);
     void _restore(const backups::BackupInfo& backup);
 
     AppDatabase& _db;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/common/next_in_list.h"
-
 namespace settings {
 
 namespace {
@@ -46,7 +44,6 @@ QSet<RuleType> disabledTypes(const PaymentRule& rule, const QList<PaymentRule>& 
 
 PaymentRulesCompanion newRule(qint64 monthPlanId, const QList<PaymentRule>& rules,
                               const QList<BillDefinition>& eligible) {
-    const qint64 sortOrder = next_in_list::sortOrder(rules);
     qint64 billId = 0;
     if (!rules.isEmpty()) {
         billId = rules.last().billDefinitionId;
@@ -67,7 +64,9 @@ PaymentRulesCompanion newRule(qint64 monthPlanId, const QList<PaymentRule>& rule
     const RuleType type = billHasMinimum ? RuleType::math : RuleType::minimum;
     PaymentRulesCompanion change = PaymentRulesCompanion::insert(
         monthPlanId, billId, static_cast<qint64>(engine::MathSource::netMinusBuffer),
-        static_cast<qint64>(type), sortOrder);
+        static_cast<qint64>(type), /*sortOrder=*/0);
+    // Taken when the insert runs, after the adds still on their way.
+    change.sortOrder = Value<qint64>::absent();
     if (type == RuleType::minimum) {
         change.minimumAmountCents = std::optional<qint64>(0);
     }

@@ -17,10 +17,10 @@ QList<BillDefinition> eligibleBills(const QList<BillDefinition>& bills);
 // same bill already has that type. Math is never disabled.
 QSet<engine::RuleType> disabledTypes(const PaymentRule& rule, const QList<PaymentRule>& rules);
 
-// The rule "Add Rule" inserts after the existing ones: for the last rule's bill (or, without
-// rules, the first eligible bill with an outstanding balance of a cent or more, else the first
-// eligible bill, else bill 0), a minimum rule, or a math rule when that bill already has a
-// minimum one; always drawing on net minus buffer.
+// The rule "Add Rule" inserts after the existing ones (its sort order is left to the insert): for
+// the last rule's bill (or, without rules, the first eligible bill with an outstanding balance
+// of a cent or more, else the first eligible bill, else bill 0), a minimum rule, or a math rule
+// when that bill already has a minimum one; always drawing on net minus buffer.
 PaymentRulesCompanion newRule(qint64 monthPlanId, const QList<PaymentRule>& rules,
                               const QList<BillDefinition>& eligible);
 

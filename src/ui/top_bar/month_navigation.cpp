@@ -54,11 +54,14 @@ std::optional<qint64> monthToShowAfterDeleting(const QList<MonthListEntry>& mont
     const auto position =
         std::find_if(months.cbegin(), months.cend(),
                      [&](const MonthListEntry& m) { return m.id == monthPlanId; });
-    if (position != months.cend() && position != months.cbegin()) {
+    if (position == months.cend()) {
+        return std::nullopt;
+    }
+    if (position != months.cbegin()) {
         return std::prev(position)->id;
     }
-    if (months.size() >= 2) {
-        return months.first().id;
+    if (std::next(position) != months.cend()) {
+        return std::next(position)->id;
     }
     return std::nullopt;
 }

@@ -31,6 +31,6 @@ std::optional<MonthListEntry> earliestMonthAfterYear(const QList<MonthListEntry>
                                                      qint64 year);
 
 // The month to show once the month with this id is deleted: the one before it in the list, or
-// the first of the list when it is first (or missing); none when the list has fewer than two.
+// the one after it when it is first; none when it is the only month or not in the list.
 std::optional<qint64> monthToShowAfterDeleting(const QList<MonthListEntry>& months,
                                                qint64 monthPlanId);

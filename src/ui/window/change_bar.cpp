@@ -25,15 +25,15 @@ ChangeBar::ChangeBar(QWidget* parent) : QFrame(parent) {
     _text->setObjectName(u"changeBarText"_s);
     layout->addWidget(_text, 1);
 
-    _undo = new QPushButton(u"Undo"_s, this);
-    _undo->setObjectName(u"changeBarUndo"_s);
-    connect(_undo, &QPushButton::clicked, this, [this] {
+    _action = new QPushButton(u"Undo"_s, this);
+    _action->setObjectName(u"changeBarUndo"_s);
+    connect(_action, &QPushButton::clicked, this, [this] {
         hide();
-        if (_undoAction) {
-            _undoAction();
+        if (_run) {
+            _run();
         }
     });
-    layout->addWidget(_undo);
+    layout->addWidget(_action);
 
     auto* close = new RemoveButton([this] { hide(); }, this);
     close->setObjectName(u"changeBarClose"_s);
@@ -78,15 +78,21 @@ void ChangeBar::_hideLater(bool inUse) {
 }
 
 void ChangeBar::showRemoval(const QString& text, std::function<void()> undo) {
-    _undoAction = std::move(undo);
-    _undo->setAccessibleName(u"Undo: "_s + text);
-    _undo->show();
+    showOffer(text, u"Undo"_s, std::move(undo));
+}
+
+void ChangeBar::showOffer(const QString& text, const QString& button,
+                          std::function<void()> action) {
+    _run = std::move(action);
+    _action->setText(button);
+    _action->setAccessibleName(button + u": "_s + text);
+    _action->show();
     _show(text);
 }
 
 void ChangeBar::showNote(const QString& text) {
-    _undoAction = nullptr;
-    _undo->hide();
+    _run = nullptr;
+    _action->hide();
     _show(text);
 }
 

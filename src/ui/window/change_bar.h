@@ -11,10 +11,11 @@ class QLabel;
 class QPushButton;
 
 // A strip across the top of the window, of the message bar's family, that says for a few
-// seconds what a removal, an undo or a redo did. After a removal it offers to take it back.
-// Screen readers hear each message as an alert. It stays while the pointer or the focus is on
-// it, and it lies over the top of the content rather than pushing it down, so that no row
-// moves under the pointer when it comes or goes.
+// seconds what a removal, an undo or a redo did. After a removal it offers to take it back, and
+// after a change lost to a replaced file to make it again. Screen readers hear each message as
+// an alert. It stays while the pointer or the focus is on it, and it lies over the top of the
+// content rather than pushing it down, so that no row moves under the pointer when it comes or
+// goes.
 class ChangeBar : public QFrame {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ public:
 
     // "Removed pay period #2", with an "Undo" button that runs `undo`.
     void showRemoval(const QString& text, std::function<void()> undo);
+    // The text with a button of these words that runs `action`.
+    void showOffer(const QString& text, const QString& button, std::function<void()> action);
     // "Undid: remove pay period #2", without a button.
     void showNote(const QString& text);
     QString text() const;
@@ -42,8 +45,8 @@ private:
     void _hideLater(bool inUse);
 
     QLabel* _text = nullptr;
-    QPushButton* _undo = nullptr;
-    std::function<void()> _undoAction;
+    QPushButton* _action = nullptr;
+    std::function<void()> _run;
     QTimer _hideTimer;
     QPointer<QWidget> _content;
     HoverBuilder* _use = nullptr;

@@ -61,14 +61,15 @@ QString monthName(const RowChange& row) {
 
 ChangeName nameOfMainRow(const QList<RowChange>& rows) {
     if (rows.isEmpty()) {
-        return {u"change"_s, false, {}};
+        return {u"change"_s, false, {}, u"the change"_s};
     }
     const RowChange& main =
         *std::min_element(rows.begin(), rows.end(),
                           [](const RowChange& a, const RowChange& b) { return rank(a) < rank(b); });
     const bool removal = main.kind == RowChange::Kind::deleted;
     if (main.table == tables::monthPlans && main.kind != RowChange::Kind::updated) {
-        return {(removal ? u"delete "_s : u"start "_s) + monthName(main), removal, {}};
+        return {
+            (removal ? u"delete "_s : u"start "_s) + monthName(main), removal, {}, monthName(main)};
     }
     const auto& words = tableWords();
     const qsizetype index = rank(main);
@@ -79,20 +80,24 @@ ChangeName nameOfMainRow(const QList<RowChange>& rows) {
                     : main.kind == RowChange::Kind::inserted ? u"add "_s
                                                              : u"edit "_s;
     label += word.noun;
+    QString subject = u"the "_s + word.noun;
     // A new row has no name of its own yet; an edit names the row when it renamed it.
     if (!word.nameField.isEmpty() && main.kind != RowChange::Kind::inserted) {
         const QString name = text(main.before.value(word.nameField));
         if (!name.isEmpty()) {
-            label += word.nameField == u"sequence"_s ? u" #"_s + name : u' ' + name;
+            const bool numbered = word.nameField == u"sequence"_s;
+            label += numbered ? u" #"_s + name : u' ' + name;
+            subject = numbered ? word.noun + u" #"_s + name : name;
         }
     }
-    return {label, removal, {}};
+    return {label, removal, {}, subject};
 }
 
 }  // namespace
 
 ChangeName nameOfChange(const QList<RowChange>& rows) {
     ChangeName name = nameOfMainRow(rows);
+    name.subject[0] = name.subject[0].toUpper();
     if (name.isRemoval) {
         const qsizetype verbEnd = name.label.indexOf(u' ');
         name.removalText = name.label.left(verbEnd) + u"d"_s + name.label.mid(verbEnd);

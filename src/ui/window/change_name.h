@@ -13,6 +13,9 @@ struct ChangeName {
     bool isRemoval = false;
     // What a removal did, said as done: "Removed pay period #2".
     QString removalText;
+    // The row it is about, as a sentence starts with it: "Books", "Pay period #2", "March 2025",
+    // or "The item" when the change does not hold the row's name.
+    QString subject;
 };
 
 ChangeName nameOfChange(const QList<RowChange>& rows);

@@ -24,6 +24,8 @@ QString saveFailureText(FailureCause cause, const QString& reason) {
             return u"Could not save: the budget file can't be written."_s;
         case FailureCause::moved:
             return u"Could not save: the budget file was moved or deleted."_s;
+        case FailureCause::replaced:
+            return u"The budget file was replaced; shown again."_s;
         case FailureCause::locked:
             return u"Could not save: another program is using the budget file."_s;
         case FailureCause::refused:

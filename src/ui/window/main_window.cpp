@@ -8,7 +8,9 @@
 #include <QWindow>
 
 #include "database/app_database.h"
+#include "ui/common/when_done.h"
 #include "ui/window/change_bar.h"
+#include "ui/window/change_name.h"
 #include "ui/window/failure_text.h"
 #include "ui/window/message_bar.h"
 #include "ui/window/undo_history.h"
@@ -53,7 +55,7 @@ MainWindow::MainWindow(QSettings& prefs, QWidget* home, QWidget* parent)
     setCentralWidget(frame);
 }
 
-void MainWindow::reportWriteFailures(const AppDatabase& db) {
+void MainWindow::reportWriteFailures(AppDatabase& db) {
     connect(&db, &AppDatabase::writeFailed, this,
             [this](FailureCause cause, const QString& reason) {
                 _messageBar->showMessage(saveFailureText(cause, reason));
@@ -62,6 +64,8 @@ void MainWindow::reportWriteFailures(const AppDatabase& db) {
     connect(&db, &AppDatabase::writeSucceeded, _messageBar, &MessageBar::hide);
     connect(&db, &AppDatabase::backupFailed, this,
             [this](const QString& reason) { _messageBar->showMessage(backupFailureText(reason)); });
+    connect(&db, &AppDatabase::changeMissedFile, this,
+            [this, &db](const RecordedChange& change) { _offerToMakeAgain(db, change); });
 }
 
 void MainWindow::keepHistory(UndoHistory& history) {
@@ -84,22 +88,61 @@ void MainWindow::keepHistory(UndoHistory& history) {
     connect(redo, &QAction::triggered, &history, &UndoHistory::redo);
     addAction(redo);
 
-    connect(&history, &UndoHistory::removalRecorded, this, [this, &history](const QString& text) {
-        // The button takes back this removal only, while nothing newer came after it.
-        const qsizetype removalAt = history.undoCount();
-        _changeBar->showRemoval(text, [&history, removalAt] {
-            if (history.undoCount() == removalAt) {
-                history.undo();
-            }
-        });
-    });
+    connect(&history, &UndoHistory::removalRecorded, this,
+            [this, &history](const QString& text, quint64 serial) {
+                // The button takes back this removal only, while nothing newer came after it.
+                _changeBar->showRemoval(text, [&history, serial] { history.undoStep(serial); });
+            });
     connect(&history, &UndoHistory::failed, this, [this](const QString& reason) {
         _messageBar->showMessage(u"Could not undo or redo: %1."_s.arg(reason));
     });
+    connect(&history, &UndoHistory::stepDropped, _messageBar, &MessageBar::showMessage);
     connect(&history, &UndoHistory::undone, this,
             [this](const QString& label) { _changeBar->showNote(u"Undid: "_s + label); });
     connect(&history, &UndoHistory::redone, this,
             [this](const QString& label) { _changeBar->showNote(u"Redid: "_s + label); });
+}
+
+void MainWindow::_offerToMakeAgain(AppDatabase& db, const RecordedChange& change) {
+    QString what;
+    try {
+        what = nameOfChange(change.rows()).label;
+    } catch (const std::exception&) {
+        what = u"change"_s;
+    }
+    _changeBar->showOffer(
+        u"Your last change went to the file that was replaced: %1."_s.arg(what), u"Make it again"_s,
+        [this, &db, change] {
+            whenDone(
+                db.makeAgain(change), this, [] {},
+                [this](const std::exception& error) {
+                    // Other failures are told as any failed write is.
+                    if (dynamic_cast<const ChangeConflictError*>(&error) != nullptr) {
+                        _messageBar->showMessage(
+                            u"Could not make the change again: "_s
+                            u"those rows differ in the budget file now."_s);
+                    }
+                });
+        });
+}
+
+void MainWindow::offerUndoOfRestores(AppDatabase& db) {
+    connect(&db, &AppDatabase::restored, this, [this, &db](const backups::BackupInfo& kept) {
+        // A damaged file kept as it was is no budget to go back to.
+        if (kept.damaged || kept.path.isEmpty()) {
+            _changeBar->showNote(u"Restored the backup."_s);
+            return;
+        }
+        _changeBar->showRemoval(
+            u"Restored the backup; the budget as it was is kept"_s, [this, &db, path = kept.path] {
+                whenDone(
+                    db.restore(path), this, [](const backups::BackupInfo&) {},
+                    [this](const std::exception& error) {
+                        _messageBar->showMessage(u"Could not undo the restore: %1"_s.arg(
+                            QString::fromUtf8(error.what())));
+                    });
+            });
+    });
 }
 
 void MainWindow::showWith(const WindowOptions& stored) {

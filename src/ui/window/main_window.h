@@ -6,6 +6,7 @@
 #include "ui/window/window_geometry.h"
 
 class AppDatabase;
+class RecordedChange;
 class ChangeBar;
 class MessageBar;
 class UndoHistory;
@@ -28,12 +29,18 @@ public:
 
     // Every failed write of `db` is shown in the message bar from now on, until a later write
     // succeeds.
-    void reportWriteFailures(const AppDatabase& db);
+    // A change that went to a file replaced at the path is told in the change bar, with an offer
+    // to make it again in the file open now.
+    void reportWriteFailures(AppDatabase& db);
 
     // Undo and Redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y) go to `history` wherever the focus is,
     // except in an open cell editor, which keeps them for its text. The change bar says what a
     // removal, an undo or a redo did, and offers to undo a removal.
     void keepHistory(UndoHistory& history);
+
+    // After a backup is restored into `db`, the change bar offers "Undo" (restore), which puts
+    // the copy kept of the file as it was back in its place.
+    void offerUndoOfRestores(AppDatabase& db);
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -41,6 +48,7 @@ protected:
 
 private:
     void _saveWindowGeometry();
+    void _offerToMakeAgain(AppDatabase& db, const RecordedChange& change);
     // "visible, not minimized, active" and the like, for the window log.
     QString _stateText() const;
 

@@ -89,6 +89,12 @@ FailureWords wordsFor(FailureCause cause) {
             // The file opened; it is today's new month that could not be written.
             return {u"The disk is full: this month could not be added to the budget file."_s,
                     u"Make room on the disk, then try again."_s};
+        case FailureCause::readOnly:
+        case FailureCause::writeDenied:
+            // The file opened; the system refuses to let today's new month be written to it.
+            return {u"The budget file cannot be written: this month could not be added to it."_s,
+                    u"Make the file writable (it may be read-only or locked against changes), "
+                    "then try again."_s};
         default:
             return {u"The budget file could not be opened."_s, {}};
     }

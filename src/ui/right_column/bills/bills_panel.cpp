@@ -5,7 +5,6 @@
 
 #include "ui/common/cards/card_header.h"
 #include "ui/common/cells/figure_label.h"
-#include "ui/common/next_in_list.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
@@ -32,7 +31,6 @@ BillsPanel::BillsPanel(MonthDao monthDao, std::function<void()> onDataChanged, Q
 void BillsPanel::setInputs(const QList<BillDefinition>& bills, qint64 monthPlanId,
                            const engine::RuleSolverResult& solverResult) {
     _monthPlanId = monthPlanId;
-    _nextSortOrder = next_in_list::sortOrder(bills);
 
     qsizetype settled = 0;
     QList<qint64> ids;
@@ -72,7 +70,9 @@ void BillsPanel::_clearNewBill() {
 
 void BillsPanel::_addBill() {
     BillDefinitionsCompanion change = BillDefinitionsCompanion::insert(
-        _monthPlanId, u"New bill"_s, /*dueDay=*/1, /*defaultAmountCents=*/0, _nextSortOrder);
+        _monthPlanId, u"New bill"_s, /*dueDay=*/1, /*defaultAmountCents=*/0, /*sortOrder=*/0);
+    // Taken when the insert runs, after the adds still on their way.
+    change.sortOrder = Value<qint64>::absent();
     change.isOutside = true;
     whenDone(_monthDao.addBill(change), this, [this](qint64 id) {
         _newBillId = id;

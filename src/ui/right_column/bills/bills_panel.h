@@ -35,7 +35,6 @@ private:
     MonthDao _monthDao;
     std::function<void()> _onDataChanged;
     qint64 _monthPlanId = 0;
-    qint64 _nextSortOrder = 0;
     // The bill just added here, until it has been shown with its name in the editor.
     std::optional<qint64> _newBillId;
     KeyedRows<BillConfigRow> _rows;

@@ -7,7 +7,6 @@
 #include "money/money_format.h"
 #include "ui/common/cards/card_header.h"
 #include "ui/common/cells/figure_label.h"
-#include "ui/common/next_in_list.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
@@ -33,7 +32,6 @@ MiscSpendCard::MiscSpendCard(MonthDao monthDao, std::function<void()> onDataChan
 
 void MiscSpendCard::setInputs(const QList<MiscItem>& items, qint64 monthPlanId) {
     _monthPlanId = monthPlanId;
-    _nextSortOrder = next_in_list::sortOrder(items);
     setFigure(header()->figure(), money::formatCents(engine::enabledMiscSpendCents(items)));
     setEmpty(items.isEmpty());
 
@@ -67,7 +65,7 @@ void MiscSpendCard::_clearNewItem() {
 }
 
 void MiscSpendCard::_addItem() {
-    whenDone(_monthDao.addMiscItem(_monthPlanId, _nextSortOrder), this, [this](qint64 id) {
+    whenDone(_monthDao.addMiscItem(_monthPlanId, RowPlace::afterLast()), this, [this](qint64 id) {
         _newItemId = id;
         _onDataChanged();
     });

@@ -34,7 +34,6 @@ private:
     MonthDao _monthDao;
     std::function<void()> _onDataChanged;
     qint64 _monthPlanId = 0;
-    qint64 _nextSortOrder = 0;
     // The item just added here, until it has been shown with its description in the editor.
     std::optional<qint64> _newItemId;
     KeyedRows<MiscRow> _rows;
