@@ -61,7 +61,7 @@ grep -q "fonts-dejavu-core" <<<"$depends" || fail "the package's Depends lacks t
 
 # Debian's own checker, on both packages; an unavoidable tag is overridden in the package with
 # its reason.
-lintian --fail-on error,warning --no-tag-display-limit "$deb" "$dbgsym" ||
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" "$dbgsym" ||
     fail "lintian found errors or warnings in the packages"
 
 dpkg -x "$deb" "$scratch/root"
@@ -69,12 +69,15 @@ dpkg -x "$dbgsym" "$scratch/dbgsym"
 program=$scratch/root/usr/bin/tally-nest
 # The program ships without its symbols, which wait in the -dbgsym package under its build id.
 file "$program" | grep -q ', stripped' || fail "the packaged program is not stripped: $(file "$program")"
-build_id=$(readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
+build_id=$(readelf -n "$program" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
 symbols=$scratch/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
 if [[ -z $build_id || ! -f $symbols ]]; then
     fail "the -dbgsym package holds no symbols for build id '$build_id'"
-elif ! readelf -S "$symbols" | grep -q '\.debug_info'; then
-    fail "the -dbgsym package's symbols have no debug information: is the build made with -g?"
+else
+    # The compilation units the debug information describes must include the program's own.
+    units=$(readelf --debug-dump=info --dwarf-depth=1 "$symbols" 2>/dev/null || true)
+    grep -q 'DW_AT_name .*src/main\.cpp' <<<"$units" ||
+        fail "the -dbgsym package has no debug information for src/main.cpp: was it built with -g?"
 fi
 
 bash "$(dirname "$0")/check_installed_program.sh" "$program" "$version" ||
