@@ -59,8 +59,7 @@ grep -q "libqt6widgets6" <<<"$depends" || fail "the package's Depends lacks Qt W
 # The amount font the cells are sized for comes with the package.
 grep -q "fonts-dejavu-core" <<<"$depends" || fail "the package's Depends lacks the amount font: $depends"
 
-# Debian's own checker, on both packages; an unavoidable tag is overridden in the package with
-# its reason.
+# Debian's own checker finds no error and no warning in either package.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" "$dbgsym" ||
     fail "lintian found errors or warnings in the packages"
 
@@ -68,7 +67,8 @@ dpkg -x "$deb" "$scratch/root"
 dpkg -x "$dbgsym" "$scratch/dbgsym"
 program=$scratch/root/usr/bin/tally-nest
 # The program ships without its symbols, which wait in the -dbgsym package under its build id.
-file "$program" | grep -q ', stripped' || fail "the packaged program is not stripped: $(file "$program")"
+kind=$(file "$program")
+[[ $kind == *", stripped"* ]] || fail "the packaged program is not stripped: $kind"
 build_id=$(readelf -n "$program" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
 symbols=$scratch/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
 if [[ -z $build_id || ! -f $symbols ]]; then
