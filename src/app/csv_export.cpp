@@ -20,7 +20,7 @@ CommandLineOutcome failed(const QString& why) {
 }
 
 QString monthText(const CsvExportRequest& request) {
-    return u"%1-%2"_s.arg(request.year, 4, 10, u'0').arg(request.month, 2, 10, u'0');
+    return u"%1-%2"_s.arg(request.year, 4, 10, QChar(u'0')).arg(request.month, 2, 10, QChar(u'0'));
 }
 
 }  // namespace
