@@ -6,6 +6,7 @@
 
 #include "app/app_info.h"
 #include "app/command_line.h"
+#include "app/csv_export.h"
 #include "app/single_instance.h"
 #include "app/termination_signals.h"
 #include "database/app_database.h"
@@ -37,8 +38,12 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-// Prints the texts of a command line that stops at once and gives its exit status.
-int finish(const CommandLineOutcome& outcome) {
+// Prints the texts of a command line that stops at once, after the export it asks for, and
+// gives its exit status.
+int finish(CommandLineOutcome outcome) {
+    if (outcome.csvExport) {
+        outcome = exportMonthCsv(*outcome.csvExport, AppDatabase::defaultFilePath());
+    }
     std::fputs(qPrintable(outcome.standardOutput), stdout);
     std::fputs(qPrintable(outcome.standardError), stderr);
     return outcome.exitCode;
@@ -48,9 +53,14 @@ int finish(const CommandLineOutcome& outcome) {
 
 int main(int argc, char** argv) {
     // QApplication aborts when it finds no window system (over SSH, in a chroot), so without
-    // one the command line is answered by a core application and a start is refused.
-    if (!windowSystemAvailable(argumentsOf(argc, argv), QProcessEnvironment::systemEnvironment())) {
+    // one the command line is answered by a core application and a start is refused. An export
+    // never needs one, so it runs the same way wherever it is started.
+    const QStringList arguments = argumentsOf(argc, argv);
+    if (asksForNoWindow(arguments) ||
+        !windowSystemAvailable(arguments, QProcessEnvironment::systemEnvironment())) {
         const QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(appName());
+        QCoreApplication::setApplicationVersion(appVersion());
         return finish(parseCommandLineWithoutDisplay(QCoreApplication::arguments()));
     }
 

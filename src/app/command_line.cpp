@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include "app/app_info.h"
 
@@ -29,7 +30,31 @@ QStringList chosenPlatforms(const QStringList& arguments, const QProcessEnvironm
     return names;
 }
 
+constexpr auto exportCsvName = "export-csv"_L1;
+
+// "YYYY-MM" with a month from 01 to 12.
+std::optional<CsvExportRequest> exportMonth(const QString& text) {
+    static const QRegularExpression pattern(u"^(\\d{4})-(\\d{2})$"_s);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const int month = match.captured(2).toInt();
+    if (month < 1 || month > 12) {
+        return std::nullopt;
+    }
+    return CsvExportRequest{match.captured(1).toInt(), month, {}};
+}
+
 }  // namespace
+
+bool asksForNoWindow(const QStringList& arguments) {
+    return std::ranges::any_of(arguments.sliced(std::min<qsizetype>(1, arguments.size())),
+                               [](const QString& argument) {
+                                   return argument == u"--"_s + exportCsvName ||
+                                          argument.startsWith(u"--"_s + exportCsvName + u'=');
+                               });
+}
 
 CommandLineOutcome parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -39,10 +64,28 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption helpOption({u"h"_s, u"help"_s}, u"Displays this help."_s);
     parser.addOption(helpOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption exportCsvOption(
+        exportCsvName,
+        u"Writes the month YYYY-MM of the budget file to FILE as CSV (a spreadsheet's table) "
+        "and ends, without a window: tally-nest --export-csv YYYY-MM FILE."_s,
+        u"YYYY-MM"_s);
+    parser.addOption(exportCsvOption);
+    const QString exportUsage =
+        u"Usage: %1 --export-csv YYYY-MM FILE (a month such as 2026-05 and the file to write).\n"_s
+            .arg(appName());
 
     CommandLineOutcome outcome;
     if (!parser.parse(arguments)) {
         outcome = {false, usageErrorExitCode, {}, parser.errorText() + u'\n' + parser.helpText()};
+    } else if (parser.isSet(exportCsvOption) && !parser.isSet(helpOption) &&
+               !parser.isSet(versionOption)) {
+        std::optional<CsvExportRequest> request = exportMonth(parser.value(exportCsvOption));
+        if (!request || parser.positionalArguments().size() != 1) {
+            outcome = {false, usageErrorExitCode, {}, exportUsage};
+        } else {
+            request->outputPath = parser.positionalArguments().first();
+            outcome = {false, 0, {}, {}, request};
+        }
     } else if (!parser.positionalArguments().isEmpty()) {
         outcome = {false,
                    usageErrorExitCode,

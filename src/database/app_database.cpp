@@ -6,17 +6,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString defaultFilePath() {
+QString AppDatabase::defaultFilePath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (folder.isEmpty()) {
         return {};
     }
     return folder + u"/tally_nest.sqlite"_s;
 }
-
-}  // namespace
 
 AppDatabase::AppDatabase(QObject* parent) : AppDatabase(defaultFilePath(), parent) {}
 

@@ -48,7 +48,10 @@ public:
     // How long a statement waits for another program's lock on the file before it fails.
     static constexpr std::chrono::milliseconds defaultBusyTimeout{5000};
 
-    // The file "tally_nest.sqlite" in the application data folder.
+    // The file "tally_nest.sqlite" in the application data folder; empty when there is none.
+    static QString defaultFilePath();
+
+    // Over defaultFilePath().
     explicit AppDatabase(QObject* parent = nullptr);
     // An explicit file, for tests and tools.
     explicit AppDatabase(QString filePath, QObject* parent = nullptr);

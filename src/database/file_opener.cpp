@@ -11,6 +11,28 @@
 
 namespace database_detail {
 
+void prepareOpenedBudget(SQLite::Database& db,
+                         const std::function<void(SQLite::Database&)>& beforeUpgrade) {
+    trust::harden(db);
+    // Checked before anything is written to the file; a file of an older layout once it has
+    // been brought to the current one.
+    trust::refuseForeignObjects(db);
+    const bool current = schema::readVersion(db) == schema::currentVersion;
+    if (current) {
+        trust::refuseForeignLayout(db);
+        trust::refuseWrongKinds(db);
+    }
+    schema::prepare(db, [&] {
+        if (beforeUpgrade) {
+            beforeUpgrade(db);
+        }
+    });
+    if (!current) {
+        trust::refuseForeignLayout(db);
+        trust::refuseWrongKinds(db);
+    }
+}
+
 std::unique_ptr<SQLite::Database> openBudgetFile(
     const QString& filePath, std::chrono::milliseconds busyTimeout, MissingFile missing,
     const std::function<void(SQLite::Database&)>& beforeUpgrade) {
@@ -50,24 +72,7 @@ std::unique_ptr<SQLite::Database> openBudgetFile(
                             SQLITE_NOTADB, SQLITE_NOTADB);
     }
     db->setBusyTimeout(static_cast<int>(busyTimeout.count()));
-    trust::harden(*db);
-    // Checked before anything is written to the file; a file of an older layout once it has
-    // been brought to the current one.
-    trust::refuseForeignObjects(*db);
-    const bool current = schema::readVersion(*db) == schema::currentVersion;
-    if (current) {
-        trust::refuseForeignLayout(*db);
-        trust::refuseWrongKinds(*db);
-    }
-    schema::prepare(*db, [&] {
-        if (beforeUpgrade) {
-            beforeUpgrade(*db);
-        }
-    });
-    if (!current) {
-        trust::refuseForeignLayout(*db);
-        trust::refuseWrongKinds(*db);
-    }
+    prepareOpenedBudget(*db, beforeUpgrade);
     return db;
 }
 

@@ -26,4 +26,9 @@ std::unique_ptr<SQLite::Database> openBudgetFile(
     MissingFile missing = MissingFile::create,
     const std::function<void(SQLite::Database&)>& beforeUpgrade = {});
 
+// The steps of openBudgetFile after the file is open: hardening the connection, the trust checks
+// and the schema's version check, create or upgrade.
+void prepareOpenedBudget(SQLite::Database& db,
+                         const std::function<void(SQLite::Database&)>& beforeUpgrade = {});
+
 }  // namespace database_detail

@@ -108,9 +108,7 @@ void copyBills(SQLite::Database& db, qint64 sourceId, const MonthStart& start, N
 }
 
 void copyRules(SQLite::Database& db, qint64 sourceId, const NewIds& ids) {
-    const auto rules = selectRows(
-        db, R"(SELECT * FROM "payment_rules" WHERE "month_plan_id" = ? ORDER BY "sort_order";)",
-        {sourceId}, &readPaymentRule);
+    const auto rules = selectPaymentRules(db, sourceId);
     for (const PaymentRule& rule : rules) {
         if (!ids.bills.contains(rule.billDefinitionId)) {
             continue;  // the rule names no bill of the month being copied
@@ -158,11 +156,7 @@ void copyRecurringMiscItems(SQLite::Database& db, qint64 sourceId, const NewIds&
 }  // namespace
 
 CloneSource selectCloneSource(SQLite::Database& db, qint64 sourceMonthPlanId) {
-    return {
-        selectMonthData(db, sourceMonthPlanId),
-        selectRows(
-            db, R"(SELECT * FROM "payment_rules" WHERE "month_plan_id" = ? ORDER BY "sort_order";)",
-            {sourceMonthPlanId}, &readPaymentRule)};
+    return {selectMonthData(db, sourceMonthPlanId), selectPaymentRules(db, sourceMonthPlanId)};
 }
 
 QFuture<qint64> cloneMonth(AppDatabase& db, qint64 sourceMonthPlanId, qint64 targetMonth,

@@ -13,16 +13,6 @@ using dao_support::selectRows;
 
 namespace {
 
-std::optional<MonthPlan> selectMonth(SQLite::Database& db, qint64 year, qint64 month) {
-    const auto plans =
-        selectRows(db, R"(SELECT * FROM "month_plans" WHERE "year" = ? AND "month" = ?;)",
-                   {year, month}, &readMonthPlan);
-    if (plans.isEmpty()) {
-        return std::nullopt;
-    }
-    return plans.first();
-}
-
 std::optional<MonthPlan> selectPlanById(SQLite::Database& db, qint64 id) {
     const auto plans =
         selectRows(db, R"(SELECT * FROM "month_plans" WHERE "id" = ?;)", {id}, &readMonthPlan);
@@ -56,7 +46,8 @@ void deleteItemsOfPaychecks(SQLite::Database& db, const QList<qint64>& paycheckI
 MonthDao::MonthDao(AppDatabase& db, Clock clock) : _db(db), _clock(std::move(clock)) {}
 
 QFuture<std::optional<MonthPlan>> MonthDao::getMonth(qint64 year, qint64 month) const {
-    return _db.run([year, month](SQLite::Database& db) { return selectMonth(db, year, month); });
+    return _db.run(
+        [year, month](SQLite::Database& db) { return selectMonthPlan(db, year, month); });
 }
 
 QFuture<MonthPlan> MonthDao::getOrCreateCurrentMonth() const {
@@ -65,7 +56,7 @@ QFuture<MonthPlan> MonthDao::getOrCreateCurrentMonth() const {
     const qint64 year = today.year();
     const qint64 month = today.month();
     return _db.runUnrecorded([year, month](SQLite::Database& db) {
-        if (auto existing = selectMonth(db, year, month)) {
+        if (auto existing = selectMonthPlan(db, year, month)) {
             return *existing;
         }
         const qint64 id =
@@ -76,6 +67,22 @@ QFuture<MonthPlan> MonthDao::getOrCreateCurrentMonth() const {
         }
         return *created;
     });
+}
+
+std::optional<MonthPlan> selectMonthPlan(SQLite::Database& db, qint64 year, qint64 month) {
+    const auto plans =
+        selectRows(db, R"(SELECT * FROM "month_plans" WHERE "year" = ? AND "month" = ?;)",
+                   {year, month}, &readMonthPlan);
+    if (plans.isEmpty()) {
+        return std::nullopt;
+    }
+    return plans.first();
+}
+
+QList<PaymentRule> selectPaymentRules(SQLite::Database& db, qint64 monthPlanId) {
+    return selectRows(
+        db, R"(SELECT * FROM "payment_rules" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+        {monthPlanId}, &readPaymentRule);
 }
 
 MonthData selectMonthData(SQLite::Database& db, qint64 monthPlanId) {

@@ -1,11 +1,11 @@
 #include "database/settings_dao.h"
 
 #include "database/dao_support.h"
+#include "database/month_data_reader.h"
 #include "database/statements.h"
 #include "database/tables.h"
 
 using dao_support::execute;
-using dao_support::selectRows;
 
 SettingsDao::SettingsDao(AppDatabase& db) : _db(db) {}
 
@@ -14,12 +14,7 @@ QObject* SettingsDao::watchPaymentRules(
     std::function<void(const QList<PaymentRule>&)> deliver) const {
     return _db.watch<QList<PaymentRule>>(
         owner, {QStringView(tables::paymentRules).toString()},
-        [monthPlanId](SQLite::Database& db) {
-            return selectRows(
-                db,
-                R"(SELECT * FROM "payment_rules" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
-                {monthPlanId}, &readPaymentRule);
-        },
+        [monthPlanId](SQLite::Database& db) { return selectPaymentRules(db, monthPlanId); },
         std::move(deliver));
 }
 

@@ -55,6 +55,42 @@ TEST(CommandLine, HelpVersionAndMistakesStopWithTheirTextAndStatus) {
     EXPECT_FALSE(help.contains(u"--help-all"_s)) << help.toStdString();
 }
 
+TEST(CommandLine, AnExportTakesAMonthAndAFile) {
+    const struct {
+        QStringList arguments;
+        std::optional<CsvExportRequest> request;  // none: a usage error with status 2
+    } cases[] = {
+        {{u"--export-csv"_s, u"2026-05"_s, u"may.csv"_s}, CsvExportRequest{2026, 5, u"may.csv"_s}},
+        {{u"--export-csv=1999-12"_s, u"out/dec.csv"_s},
+         CsvExportRequest{1999, 12, u"out/dec.csv"_s}},
+        {{u"may.csv"_s, u"--export-csv"_s, u"2026-01"_s}, CsvExportRequest{2026, 1, u"may.csv"_s}},
+        {{u"--export-csv"_s, u"2026-13"_s, u"may.csv"_s}, std::nullopt},
+        {{u"--export-csv"_s, u"2026-00"_s, u"may.csv"_s}, std::nullopt},
+        {{u"--export-csv"_s, u"2026-5"_s, u"may.csv"_s}, std::nullopt},
+        {{u"--export-csv"_s, u"May 2026"_s, u"may.csv"_s}, std::nullopt},
+        {{u"--export-csv"_s, u"2026-05"_s}, std::nullopt},
+        {{u"--export-csv"_s, u"2026-05"_s, u"a.csv"_s, u"b.csv"_s}, std::nullopt},
+        {{u"--export-csv"_s}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const QStringList arguments = QStringList{u"tally-nest"_s} + c.arguments;
+        const CommandLineOutcome outcome = parseCommandLine(arguments);
+        EXPECT_FALSE(outcome.run);
+        EXPECT_EQ(outcome.csvExport, c.request);
+        EXPECT_EQ(outcome.exitCode, c.request ? 0 : 2);
+        EXPECT_EQ(outcome.standardError.isEmpty(), c.request.has_value())
+            << outcome.standardError.toStdString();
+        // An export never asks for a window, with or without a display.
+        EXPECT_TRUE(asksForNoWindow(arguments));
+        EXPECT_EQ(parseCommandLineWithoutDisplay(arguments), outcome);
+    }
+    EXPECT_FALSE(asksForNoWindow({u"tally-nest"_s}));
+    EXPECT_FALSE(asksForNoWindow({u"tally-nest"_s, u"--export-csvx"_s}));
+    const QString help = parseCommandLine({u"tally-nest"_s, u"--help"_s}).standardOutput;
+    EXPECT_TRUE(help.contains(u"--export-csv <YYYY-MM>"_s)) << help.toStdString();
+}
+
 TEST(CommandLine, AWindowSystemIsFoundWhereQtWouldFindOne) {
     const struct {
         const char* name;

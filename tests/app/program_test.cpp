@@ -2,13 +2,16 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
 
 #include "database/app_database.h"
+#include "database/file_opener.h"
 #include "database/month_dao.h"
+#include "database/schema.h"
 #include "support/test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -146,6 +149,124 @@ TEST(Program, WithoutADisplayAStartIsRefusedInOneLine) {
     EXPECT_EQ(program.errors(), u"tally-nest needs a graphical session (no display found).\n"_s);
     EXPECT_TRUE(program.output().isEmpty());
     EXPECT_TRUE(QDir(home.path()).isEmpty()) << "no file, lock or socket";
+}
+
+// A budget file with the month May 2026 (one paycheck and one charge) and the given version.
+void writeBudget(const QString& path, int version) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const auto db = database_detail::openBudgetFile(path, std::chrono::milliseconds(1000));
+    db->exec(R"(INSERT INTO "month_plans" ("id", "year", "month", "opening_balance_cents")
+                VALUES (1, 2026, 5, 12345);)");
+    db->exec(R"(INSERT INTO "paycheck_definitions" ("id", "month_plan_id", "sequence", "date",
+                "amount_cents", "sort_order") VALUES (1, 1, 1, 0, 100000, 1);)");
+    db->exec(R"(INSERT INTO "pay_period_items" ("paycheck_id", "description", "amount_cents",
+                "date", "sort_order") VALUES (1, 'Rent, north', 15000, 0, 0);)");
+    db->exec("PRAGMA user_version = " + std::to_string(version) + ";");
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An export runs without a display, leaves the budget file and the runtime folder as they were,
+// and writes its file whole or not at all.
+TEST(Program, ExportCsvWritesTheMonthOrExplainsInOneLine) {
+    const struct {
+        const char* name;
+        QStringList arguments;  // %1 in an argument: the output folder
+        int version;            // of the budget file
+        int exitCode;
+        QString errorStart;  // empty: nothing on standard error
+        QString outputName;  // relative to the output folder; empty: nothing is written
+    } cases[] = {
+        {"good month",
+         {u"--export-csv"_s, u"2026-05"_s, u"%1/may.csv"_s},
+         schema::currentVersion,
+         0,
+         {},
+         u"may.csv"_s},
+        {"month 13",
+         {u"--export-csv"_s, u"2026-13"_s, u"%1/may.csv"_s},
+         schema::currentVersion,
+         2,
+         u"Usage: tally-nest --export-csv YYYY-MM FILE"_s,
+         {}},
+        {"no file argument",
+         {u"--export-csv"_s, u"2026-05"_s},
+         schema::currentVersion,
+         2,
+         u"Usage: tally-nest --export-csv YYYY-MM FILE"_s,
+         {}},
+        {"month not in the file",
+         {u"--export-csv"_s, u"2026-06"_s, u"%1/june.csv"_s},
+         schema::currentVersion,
+         1,
+         u"tally-nest: the budget file has no month 2026-06"_s,
+         {}},
+        {"newer file",
+         {u"--export-csv"_s, u"2026-05"_s, u"%1/may.csv"_s},
+         schema::currentVersion + 1,
+         1,
+         u"tally-nest: cannot read the budget file: This budget file was written by a newer"_s,
+         {}},
+        {"output folder missing",
+         {u"--export-csv"_s, u"2026-05"_s, u"%1/gone/may.csv"_s},
+         schema::currentVersion,
+         1,
+         u"tally-nest: cannot write "_s,
+         {}},
+        {"output folder is a file",
+         {u"--export-csv"_s, u"2026-05"_s, u"%1/plain/may.csv"_s},
+         schema::currentVersion,
+         1,
+         u"tally-nest: cannot write "_s,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        QTemporaryDir out;
+        const QString budget = home.filePath(u"data/tally-nest/tally_nest.sqlite"_s);
+        writeBudget(budget, c.version);
+        const QByteArray budgetBefore = contentsOf(budget);
+        QFile plain(out.filePath(u"plain"_s));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.close();
+
+        QStringList arguments;
+        for (const QString& argument : c.arguments) {
+            arguments.append(argument.contains(u"%1"_s) ? argument.arg(out.path()) : argument);
+        }
+        ProgramRun program(home, Display::none);
+        program.start(arguments);
+        EXPECT_EQ(program.exitCode(), c.exitCode);
+        const QString errors = program.errors();
+        EXPECT_TRUE(program.output().isEmpty());
+        if (c.errorStart.isEmpty()) {
+            EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+        } else {
+            EXPECT_TRUE(errors.startsWith(c.errorStart)) << errors.toStdString();
+            EXPECT_EQ(errors.count(u'\n'), 1) << "one line: " << errors.toStdString();
+        }
+
+        QStringList expectedFiles{u"plain"_s};
+        if (!c.outputName.isEmpty()) {
+            expectedFiles.append(c.outputName);
+            const QByteArray csv = contentsOf(out.filePath(c.outputName));
+            EXPECT_TRUE(csv.startsWith("date,section,description,amount,balance,paid,note\r\n"));
+            EXPECT_TRUE(csv.contains(",pay period 1,\"Rent, north\",-150.00,973.45,no,\r\n"))
+                << csv.toStdString();
+        }
+        // Nothing else: no partial file and no temporary one beside it.
+        expectedFiles.sort();
+        EXPECT_EQ(
+            QDir(out.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            expectedFiles);
+        EXPECT_EQ(contentsOf(budget), budgetBefore) << "the budget file is only read";
+        EXPECT_FALSE(leftInRuntimeFolder(home)) << "no lock or socket";
+    }
 }
 
 // The session ending, Ctrl+C in the terminal and the terminal closing all end the program as

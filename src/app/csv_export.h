@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+#include "app/command_line.h"
+
+// Writes the requested month of the budget file at `budgetPath` to the request's file as CSV,
+// reading the file without writing to it or taking a running program's lock. The output file is
+// replaced whole or left as it was. Status 0 and no text when written; status 1 and one line
+// when the month is not in the file, the file cannot be read or the output cannot be written.
+CommandLineOutcome exportMonthCsv(const CsvExportRequest& request, const QString& budgetPath);
