@@ -24,16 +24,6 @@ inline constexpr auto miscItems = u"misc_items";
 inline constexpr auto appSettings = u"app_settings";
 }  // namespace tables
 
-// The columns that the data-access objects number new rows by (sort orders, pay-period numbers)
-// and the lists they count in; the layouts in table_layouts.h give the same names.
-namespace columns {
-inline constexpr auto monthPlanId = u"month_plan_id";
-inline constexpr auto paycheckId = u"paycheck_id";
-inline constexpr auto position = u"position";
-inline constexpr auto sequence = u"sequence";
-inline constexpr auto sortOrder = u"sort_order";
-}  // namespace columns
-
 // A result row could not be turned into a record: a NULL in a column that is not nullable.
 // (A column missing from the result is SQLite::Exception from SQLiteCpp.)
 class RowReadError : public std::runtime_error {
