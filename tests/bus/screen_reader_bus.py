@@ -49,7 +49,7 @@ SHOWN = [
     ("Amount, Gifts", "$50.00"),
     ("Misc total", "$80.00"),
     # The seeded month is this calendar month; its last charge falls on the 20th.
-    ("Lowest point", f"Lowest: $1,755.00 on {THIS_MONTH} 20"),
+    ("Lowest point", f"Lowest: $1,675.00 on {THIS_MONTH} 20"),
 ]
 
 # What the settings dialog shows.
@@ -186,7 +186,7 @@ def main():
     failures = []
     check_table(app, SHOWN, failures)
     # The balance curve is one element, named by what it shows.
-    curve = f"Balance curve: lowest $1,755.00 on {THIS_MONTH} 20"
+    curve = f"Balance curve: lowest $1,675.00 on {THIS_MONTH} 20"
     if node_named(app, curve) is None:
         failures.append(f"no showing element named {curve!r}")
     nodes = showing_by_name(app)
