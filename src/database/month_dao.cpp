@@ -170,8 +170,8 @@ qint64 numberAt(SQLite::Database& db, const RowPlace& place, QStringView table, 
 
 QFuture<qint64> MonthDao::addPaycheck(qint64 monthPlanId, QDateTime date, RowPlace sequence) const {
     return _db.run([monthPlanId, date = std::move(date), sequence](SQLite::Database& db) {
-        const qint64 number = numberAt(db, sequence, tables::paycheckDefinitions, columns::sequence,
-                                       {{columns::monthPlanId, monthPlanId}}, 1);
+        const qint64 number = numberAt(db, sequence, tables::paycheckDefinitions, u"sequence",
+                                       {{u"month_plan_id", monthPlanId}}, 1);
         return insertRow(db, tables::paycheckDefinitions,
                          PaycheckDefinitionsCompanion::insert(monthPlanId, number, date,
                                                               /*amountCents=*/0,
@@ -182,8 +182,8 @@ QFuture<qint64> MonthDao::addPaycheck(qint64 monthPlanId, QDateTime date, RowPla
 QFuture<qint64> MonthDao::addPayPeriodItem(qint64 paycheckId, QDateTime date,
                                            RowPlace sortOrder) const {
     return _db.run([paycheckId, date = std::move(date), sortOrder](SQLite::Database& db) {
-        const qint64 number = numberAt(db, sortOrder, tables::payPeriodItems, columns::sortOrder,
-                                       {{columns::paycheckId, paycheckId}}, 0);
+        const qint64 number = numberAt(db, sortOrder, tables::payPeriodItems, u"sort_order",
+                                       {{u"paycheck_id", paycheckId}}, 0);
         return insertRow(db, tables::payPeriodItems,
                          PayPeriodItemsCompanion::insert(paycheckId, u"New item"_s,
                                                          /*amountCents=*/0, date, number));
@@ -195,8 +195,8 @@ QFuture<qint64> MonthDao::addPayout(qint64 monthPlanId, QDateTime date, qint64 p
     return _db.run(
         [monthPlanId, date = std::move(date), position, sortOrder](SQLite::Database& db) {
             const qint64 number =
-                numberAt(db, sortOrder, tables::payouts, columns::sortOrder,
-                         {{columns::monthPlanId, monthPlanId}, {columns::position, position}}, 0);
+                numberAt(db, sortOrder, tables::payouts, u"sort_order",
+                         {{u"month_plan_id", monthPlanId}, {u"position", position}}, 0);
             return insertRow(db, tables::payouts,
                              PayoutsCompanion::insert(monthPlanId, position, u"New payout"_s,
                                                       /*amountCents=*/0, date, number));
@@ -205,8 +205,8 @@ QFuture<qint64> MonthDao::addPayout(qint64 monthPlanId, QDateTime date, qint64 p
 
 QFuture<qint64> MonthDao::addMiscItem(qint64 monthPlanId, RowPlace sortOrder) const {
     return _db.run([monthPlanId, sortOrder](SQLite::Database& db) {
-        const qint64 number = numberAt(db, sortOrder, tables::miscItems, columns::sortOrder,
-                                       {{columns::monthPlanId, monthPlanId}}, 0);
+        const qint64 number = numberAt(db, sortOrder, tables::miscItems, u"sort_order",
+                                       {{u"month_plan_id", monthPlanId}}, 0);
         return insertRow(db, tables::miscItems,
                          MiscItemsCompanion::insert(monthPlanId, u"New item"_s,
                                                     /*amountCents=*/0, number));
@@ -216,9 +216,8 @@ QFuture<qint64> MonthDao::addMiscItem(qint64 monthPlanId, RowPlace sortOrder) co
 QFuture<qint64> MonthDao::addBill(BillDefinitionsCompanion change) const {
     return _db.run([change = std::move(change)](SQLite::Database& db) mutable {
         if (!change.sortOrder.present() && change.monthPlanId.present()) {
-            change.sortOrder =
-                oneAboveLargest(db, tables::billDefinitions, columns::sortOrder,
-                                {{columns::monthPlanId, change.monthPlanId.value()}}, 0);
+            change.sortOrder = oneAboveLargest(db, tables::billDefinitions, u"sort_order",
+                                               {{u"month_plan_id", change.monthPlanId.value()}}, 0);
         }
         return insertRow(db, tables::billDefinitions, change);
     });

@@ -26,9 +26,8 @@ QObject* SettingsDao::watchPaymentRules(
 QFuture<qint64> SettingsDao::addPaymentRule(PaymentRulesCompanion change) const {
     return _db.run([change = std::move(change)](SQLite::Database& db) mutable {
         if (!change.sortOrder.present() && change.monthPlanId.present()) {
-            change.sortOrder =
-                oneAboveLargest(db, tables::paymentRules, columns::sortOrder,
-                                {{columns::monthPlanId, change.monthPlanId.value()}}, 0);
+            change.sortOrder = oneAboveLargest(db, tables::paymentRules, u"sort_order",
+                                               {{u"month_plan_id", change.monthPlanId.value()}}, 0);
         }
         return insertRow(db, tables::paymentRules, change);
     });
