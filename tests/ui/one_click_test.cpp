@@ -4,6 +4,7 @@
 // double click of a second press soon after the first.
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
@@ -54,6 +55,25 @@ protected:
         qt_handleMouseEvent(window, window->mapFromGlobal(global), global, state, button, type, {},
                             clock);
         QCoreApplication::processEvents();
+    }
+
+    // A press and a release on `target`'s centre handed straight to the widget under that place,
+    // as a tap arrives: no move and no enter before them, so nothing there knows of the pointer.
+    void tapWithNothingBefore(QWidget* target) {
+        clock += 1000;
+        QWidget* window = screen.get();
+        const QPointF global = target->mapToGlobal(QRectF(target->rect()).center());
+        QWidget* under = window->childAt(window->mapFromGlobal(global).toPoint());
+        ASSERT_NE(under, nullptr);
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, under->mapFromGlobal(global), window->mapFromGlobal(global),
+                              global, Qt::LeftButton, held, Qt::NoModifier);
+            event.setTimestamp(clock);
+            QCoreApplication::sendEvent(under, &event);
+            QCoreApplication::processEvents();
+        }
     }
 
     // Removes the first of three rows with a click on its cross, and clicks the cross of the
@@ -227,6 +247,61 @@ TEST_F(OneClickTest, AFirstPressWithoutAHoverBeforeItOpensTheCell) {
         EXPECT_TRUE(c.cell->isEditing());
         QTest::keyClick(c.cell->editor(), Qt::Key_Escape);
         ASSERT_FALSE(c.cell->isEditing());
+    }
+}
+
+// A tap on a control that shows only while its row or area is active reaches that control at
+// once: the press that makes the area active is the one that acts. Cells act on it too.
+TEST_F(OneClickTest, APressWithNothingBeforeItDoesWhatItsClickDoes) {
+    const qint64 paycheck = addPaycheck(1, march(1), 200000);
+    const qint64 groceries = addItem(paycheck, u"Groceries"_s, 12000, march(2));
+    const qint64 fuel = addItem(paycheck, u"Fuel"_s, 5000, march(3), 1);
+    start();
+    PayPeriodBlock* block = ledger()->block(paycheck);
+    ASSERT_NE(block, nullptr);
+    auto* addImportant = find<AddRowButton>(u"addImportantEvent"_s);
+    auto* addPayPeriod = find<AddRowButton>(u"addPayPeriod"_s);
+    struct Case {
+        const char* name;
+        QWidget* control;
+        QWidget* spot;  // where the press lands: a hidden add strip's resting place
+        std::function<bool()> done;
+    };
+    EntryRow* groceriesRow = block->itemRow(groceries);
+    const Case cases[] = {
+        {"remove cross of an item", block->itemRow(fuel)->removeButton(),
+         block->itemRow(fuel)->removeButton(),
+         [&] {
+             return shows([&](const MonthData& d) {
+                 return d.paychecks[0].items.size() == 1 && d.paychecks[0].items[0].id == groceries;
+             });
+         }},
+        {"charge cell", groceriesRow->chargeCell(), groceriesRow->chargeCell(),
+         [&] { return groceriesRow->chargeCell()->isEditing(); }},
+        {"date cell", groceriesRow->dateCell(), groceriesRow->dateCell(),
+         [&] { return groceriesRow->dateCell()->isEditing(); }},
+        {"add important event", addImportant, addImportant->parentWidget(),
+         [&] { return shows([](const MonthData& d) { return d.importantPayouts.size() == 1; }); }},
+        {"add pay period", addPayPeriod, addPayPeriod->parentWidget(),
+         [&] { return shows([](const MonthData& d) { return d.paychecks.size() == 2; }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();  // an open editor or a new row's description closes
+        }
+        QTest::qWait(100);
+        scrollIntoView(c.spot);
+        moveTo(find<QWidget>(u"topBar"_s), 1000);
+        ASSERT_FALSE(c.spot->underMouse());
+        const bool isCell = qobject_cast<InlineEditCell*>(c.control) != nullptr;
+        // The controls show nothing before the press; the cells show their text.
+        ASSERT_EQ(c.control->isVisible(), isCell);
+        tapWithNothingBefore(c.spot);
+        EXPECT_TRUE(c.done());
+        if (isCell) {
+            QTest::keyClick(static_cast<InlineEditCell*>(c.control)->editor(), Qt::Key_Escape);
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <algorithm>
+#include <utility>
 
 #include "ui/common/focus/tab_order.h"
 
@@ -46,6 +48,9 @@ bool HoverBuilder::eventFilter(QObject* watched, QEvent* event) {
                 }
                 break;
             }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+                return _passToControl(static_cast<QMouseEvent*>(event));
             case QEvent::Enter:
                 _set(true, _focused);
                 break;
@@ -57,6 +62,43 @@ bool HoverBuilder::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
+}
+
+bool HoverBuilder::_passToControl(QMouseEvent* event) {
+    QWidget* control = nullptr;
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (event->button() != Qt::LeftButton) {
+            return false;
+        }
+        // The press is over the area, whether or not its arrival was announced. Its controls
+        // show now; the layouts that make room for them are settled before the press is placed.
+        _set(true, _focused);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        control = _controlAt(event->globalPosition());
+        _pressedControl = control;
+    } else if (event->button() == Qt::LeftButton) {
+        control = std::exchange(_pressedControl, nullptr);
+    }
+    if (control == nullptr) {
+        return false;
+    }
+    const QPointF place = control->mapFromGlobal(event->globalPosition());
+    QMouseEvent passed(event->type(), place, control->mapTo(control->window(), place),
+                       event->globalPosition(), event->button(), event->buttons(),
+                       event->modifiers(), event->pointingDevice());
+    passed.setTimestamp(event->timestamp());
+    QCoreApplication::sendEvent(control, &passed);
+    return true;
+}
+
+QWidget* HoverBuilder::_controlAt(const QPointF& globalPlace) const {
+    for (const QPointer<QWidget>& control : _shownWhileActive) {
+        if (control != nullptr && control->isVisible() &&
+            control->rect().contains(control->mapFromGlobal(globalPlace).toPoint())) {
+            return control;
+        }
+    }
+    return nullptr;
 }
 
 void HoverBuilder::_onFocusChanged(QWidget* now) {

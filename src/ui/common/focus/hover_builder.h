@@ -6,9 +6,13 @@
 #include <QWidget>
 #include <functional>
 
+class QMouseEvent;
+
 // Tells the part of the screen it watches whether it is active: the pointer is over it, or
 // keyboard focus is on it or anything inside it. Parts show their add and remove controls from
-// this. It takes no focus itself and reacts without delay.
+// this. It takes no focus itself and reacts without delay. A press that arrives together with
+// the pointer (a tap, a quick click) was aimed at a control that showed only with that arrival;
+// it reaches the area, which hands it to the control now laid out at the press's place.
 class HoverBuilder : public QObject {
     Q_OBJECT
 
@@ -46,11 +50,17 @@ private:
     void _onFocusChanged(QWidget* now);
     void _handFocusOn(Qt::FocusReason reason, bool cameFromInside);
     void _set(bool hovered, bool focused);
+    // Hands a press or release that reached the area itself to the control shown at its place;
+    // true when one took it.
+    bool _passToControl(QMouseEvent* event);
+    QWidget* _controlAt(const QPointF& globalPlace) const;
     bool _holds(const QWidget* widget) const;
 
     QPointer<QWidget> _watched;
     std::function<void(bool)> _builder;
     QList<QPointer<QWidget>> _shownWhileActive;
+    // The control that took a press passed on by the area; the release of that click follows it.
+    QPointer<QWidget> _pressedControl;
     bool _hovered = false;
     bool _focused = false;
 };
