@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a large month through the database worker, the write-then-reload round trip that
 // every edit in the program makes, and what recording changes for undo costs there.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two reads the dashboard makes over and over, the reload of the shown month and the list of
 // months, in a file holding one month and in one holding a hundred years of months; a verified
 // backup of each, and the look for other programs' changes that runs before every job. The jobs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One edit of a pay-period item's charge through the whole loop the program runs: the charge
 // cell's save action writes the amount, the dashboard reloads and reassembles the month, and
 // the ledger updates its rows in place, lays out and paints. The month is a large one: 40

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/backup_copy.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/balance_type.h"
 
 using namespace Qt::StringLiterals;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/month_of_file.h"
 
 #include <SQLiteCpp/Backup.h>

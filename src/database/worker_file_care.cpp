@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worker's care of the file itself: backups, restore, and the changes other programs make
 // to it. The queue, the jobs and the opening are in worker.cpp.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Inside a private D-Bus session: starts the accessibility bus, then the program with Qt's bridge
 # on, then the screen-reader client; ends both at the end.
 # Usage: bus_session.sh PROGRAM DATABASE WORKDIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the program under Xvfb with the accessibility bus of a private D-Bus session, on a month
 # written beforehand, and reads it as a screen reader does (screen_reader_bus.py).
 # Usage: run_bus_test.sh PROGRAM SEEDER

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running program over the accessibility bus as a screen reader does.
 
 Each control is found by its accessible name and read through the Text interface, which is what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the month the accessibility bus test reads into a new budget file, through the same
 // data-access objects the program uses: this calendar month, so that the program opens on it.
 // Usage: bus_seed_month FILE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of the budget file: when they are taken, which are kept, and that each is a checked,
 // consistent copy.
 

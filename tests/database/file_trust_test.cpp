@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Budget files from elsewhere are data, never code: a file with something a budget file of this
 // program never holds is refused with what was found named, and nothing in it runs or is written.
 

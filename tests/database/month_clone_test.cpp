@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month clone column by column: every column of a source row set to a value other than its
 // default, then cloned. Columns are found in the file itself, so a column added to a table's
 // layout alone is checked here too, and expected to be copied: only the resets and the ids

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows added at the end of their list take their number from the file when the insert runs: two
 // adds sent from the same loaded month (before either landed) get two numbers, one above the
 // largest of their own list only.

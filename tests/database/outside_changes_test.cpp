@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes that other programs make to the budget file while the program has it open: their
 // commits, another file renamed over the path, the file deleted, and the messages of faults.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting a backup back in the budget file's place, and what a kill -9 in the middle of a backup
 // or a restore leaves.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schema the program makes from its table layouts is the version-5 schema that files made
 // before the layouts described it already have: same tables, columns (type, nullability,
 // default, key), indexes and CREATE texts. The earlier schema is kept as SQL in schema_v5.sql.

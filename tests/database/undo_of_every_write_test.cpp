@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of write the program makes, taken back and made again through its recorded change:
 // the file must come back to exactly what it held before, then to exactly what the write left.
 

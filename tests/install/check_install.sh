@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and packages it as a .deb; both must hold the
 # program, its manual page, its desktop entry, its metadata and its icons under the application
 # id, and the copyright and changelog files Debian asks for; the desktop's own validators must

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs an installed tally-nest as a user would meet it: without a display it answers --version,
 # --help and a wrong option and refuses to start; offscreen, in a home of its own, it opens
 # today's month and, asked to end (SIGTERM), ends cleanly: status 0, nothing left behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What every dashboard test sets up: a dashboard over a real database file in a temporary folder,

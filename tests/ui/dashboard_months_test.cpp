@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month grid, the year arrows and the month operations of the dashboard: what the user is
 // offered, where each choice leads, and that a late result never moves the screen back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the dashboard keeps the shown month current: how often it loads, what it recomputes from
 // the watched rules, what it shows as the net balance, where an open edit lands, and what a
 // failed month operation leaves on screen.

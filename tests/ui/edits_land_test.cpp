@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every edit lands where it was typed: in the month the cell was opened in, in the display forms
 // the program itself shows, refused visibly when it cannot be read, and with the keyboard focus
 // left on the cell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user sees of the ledger and the right-hand column: whole add controls in a ledger that
 // scrolls, captions over their columns, and every amount up to $99,999.99 shown whole at the
 // smallest window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window over a file that other programs change, move, lock against writes or fill the disk
 // under: what it shows, and that the message bar goes once a save goes through.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The ledger tests: the dashboard on March 2026, with helpers to seed its rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A control that adds or removes a row acts once per deliberate click: the second half of a
 // double click does nothing, neither on the control itself nor on the one that slid under the
 // pointer once a row went. Clicks go through the window system's path, where Qt itself makes a

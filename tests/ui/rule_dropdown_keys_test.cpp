@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rule changes only when the user chooses: keys on a closed list never pick an entry, a few
 // open it, and "Add Rule" adds one rule per click.
 

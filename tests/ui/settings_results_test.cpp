@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings_fixture.h"
 #include "ui/common/buttons/tap_button.h"
 #include "ui/common/theme.h"

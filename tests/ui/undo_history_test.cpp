@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's undo history over a real file: keys, the change bar, the month shown, failures.
 
 #include "ui/window/undo_history.h"

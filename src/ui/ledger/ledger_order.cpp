@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ledger/ledger_order.h"
 
 namespace ledger {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/top_bar/buffer_chip.h"
 
 #include <QHBoxLayout>

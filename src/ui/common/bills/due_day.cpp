@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/bills/due_day.h"
 
 #include "ui/common/cells/refusals.h"

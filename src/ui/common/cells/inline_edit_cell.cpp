@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/cells/inline_edit_cell.h"
 
 #include <QApplication>

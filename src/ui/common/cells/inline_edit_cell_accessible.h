@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Lets screen readers see every InlineEditCell as an editable text under the cell's accessible

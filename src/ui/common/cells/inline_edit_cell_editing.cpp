@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cell's editing: opening the editor by a click or from the keyboard, saving, cancelling,
 // and where the focus goes when an edit ends. The display and the configuration are in
 // inline_edit_cell.cpp.

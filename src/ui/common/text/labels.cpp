@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/text/labels.h"
 
 #include "ui/common/cells/figure_label.h"

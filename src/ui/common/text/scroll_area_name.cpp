@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/text/scroll_area_name.h"
 
 #include <QAbstractScrollArea>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/right_column/spending/misc_spend_card.h"
 
 #include <QLabel>
