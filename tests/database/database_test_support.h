@@ -16,7 +16,9 @@
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -277,3 +279,27 @@ private:
     };
     std::shared_ptr<State> _state = std::make_shared<State>();
 };
+
+// Sets the buffer of month `planId` to $175.00 in a write whose transaction holds still until
+// `incoming` has been renamed over `path`, so that its commit lands in the file that was
+// replaced. Call it under ASSERT_NO_FATAL_FAILURE.
+inline void writeBufferRacingARename(AppDatabase& db, qint64 planId, const QString& incoming,
+                                     const QString& path) {
+    std::atomic<bool> release = false;
+    std::atomic<bool> written = false;
+    const auto write = db.transaction([&, planId](SQLite::Database& c) {
+        SQLite::Statement update(
+            c, R"(UPDATE "month_plans" SET "buffer_amount_cents" = 17500 WHERE "id" = ?;)");
+        update.bind(1, static_cast<std::int64_t>(planId));
+        update.exec();
+        written = true;
+        while (!release) {
+            QThread::msleep(5);
+        }
+    });
+    ASSERT_TRUE(spinUntil([&] { return written.load(); }));
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path).constData()), 0);
+    release = true;
+    await(write);
+}

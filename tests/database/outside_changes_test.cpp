@@ -176,21 +176,7 @@ TEST_F(OutsideChangesTest, AWriteThatRacedARenameIsToldWithItsChangeAndCanBeMade
     ASSERT_TRUE(QFile::copy(path(), incoming));
     const QString oldInode = keepInode();
 
-    std::atomic<bool> release = false;
-    std::atomic<bool> written = false;
-    const auto write = db().transaction([&](SQLite::Database& c) {
-        c.exec(R"(UPDATE "month_plans" SET "buffer_amount_cents" = 17500 WHERE "id" = 1;)");
-        written = true;
-        while (!release) {
-            QThread::msleep(5);
-        }
-    });
-    ASSERT_TRUE(spinUntil([&] { return written.load(); }));
-    ASSERT_EQ(
-        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path()).constData()),
-        0);
-    release = true;
-    await(write);
+    ASSERT_NO_FATAL_FAILURE(writeBufferRacingARename(db(), 1, incoming, path()));
 
     ASSERT_TRUE(spinUntil([&] { return missed.size() == 1; }));
     const QList<RowChange> rows = missed.first().rows();

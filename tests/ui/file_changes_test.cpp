@@ -17,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QThread>
-#include <atomic>
 #include <memory>
 
 #include "database/app_database.h"
@@ -217,24 +215,7 @@ TEST_F(FileChangesTest, ASaveThatRacedARenameIsToldAndMadeAgainInTheNewFile) {
     ASSERT_TRUE(QFile::copy(path(), incoming));
     FileInspector(incoming).exec(uR"(UPDATE "month_plans" SET "opening_balance_cents" = 4200;)"_s);
 
-    std::atomic<bool> release = false;
-    std::atomic<bool> written = false;
-    const auto save = _db->transaction([&, month](SQLite::Database& c) {
-        SQLite::Statement update(
-            c, R"(UPDATE "month_plans" SET "buffer_amount_cents" = 17500 WHERE "id" = ?;)");
-        update.bind(1, static_cast<std::int64_t>(month));
-        update.exec();
-        written = true;
-        while (!release) {
-            QThread::msleep(5);
-        }
-    });
-    ASSERT_TRUE(spinUntil([&] { return written.load(); }));
-    ASSERT_EQ(
-        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path()).constData()),
-        0);
-    release = true;
-    await(save);
+    ASSERT_NO_FATAL_FAILURE(writeBufferRacingARename(*_db, month, incoming, path()));
 
     auto* bar = find<QWidget>(u"changeBar"_s);
     ASSERT_TRUE(spinUntil([&] { return bar->isVisible(); }));
