@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/csv_export.h"
+#include "app/month_export.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -8,6 +8,7 @@
 #include "database/database_error.h"
 #include "database/month_of_file.h"
 #include "engine/month_csv.h"
+#include "sheet/month_sheet.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,13 +21,19 @@ CommandLineOutcome failed(const QString& why) {
     return {false, exportFailedExitCode, {}, appName() + u": "_s + why + u'\n'};
 }
 
-QString monthText(const CsvExportRequest& request) {
+QString monthText(const MonthExportRequest& request) {
     return u"%1-%2"_s.arg(request.year, 4, 10, QChar(u'0')).arg(request.month, 2, 10, QChar(u'0'));
+}
+
+// The file's contents: the same assembled month, as a table or as the sheet.
+QByteArray written(const engine::ComputedMonth& month, ExportFormat format) {
+    return format == ExportFormat::pdf ? sheet::monthSheetPdf(month)
+                                       : engine::monthCsv(month).toUtf8();
 }
 
 }  // namespace
 
-CommandLineOutcome exportMonthCsv(const CsvExportRequest& request, const QString& budgetPath) {
+CommandLineOutcome exportMonth(const MonthExportRequest& request, const QString& budgetPath) {
     std::optional<MonthOfFile> month;
     try {
         month = readMonthOfFile(budgetPath, request.year, request.month);
@@ -38,7 +45,7 @@ CommandLineOutcome exportMonthCsv(const CsvExportRequest& request, const QString
             monthText(request), QDir::toNativeSeparators(budgetPath)));
     }
     const QByteArray text =
-        engine::monthCsv(engine::assembleMonth(month->data, month->rules)).toUtf8();
+        written(engine::assembleMonth(month->data, month->rules), request.format);
 
     // Written beside the target and renamed over it, so a failure leaves no partial file.
     QSaveFile output(request.outputPath);
