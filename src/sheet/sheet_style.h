@@ -23,9 +23,11 @@ constexpr double tableTitleSize = 11;
 constexpr double bodySize = 8.5;
 constexpr double smallSize = 7.5;
 
+// Without shaping, "fl" stays two letters rather than a ligature, so that text searched, copied
+// or read from the PDF is the text written.
 inline QFont textFont(double points, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
+    font.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
@@ -34,7 +36,7 @@ inline QFont textFont(double points, bool bold = false) {
 // Amounts line up by their digits.
 inline QFont amountFont(double points, bool bold = false) {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setStyleHint(QFont::Monospace);
+    font.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
