@@ -6,8 +6,9 @@
 #include <QStringList>
 #include <optional>
 
-// What a month is written as: a spreadsheet's table or the printed sheet.
-enum class ExportFormat { csv, pdf };
+#include "sheet/month_file.h"
+
+using ExportFormat = sheet::MonthFileFormat;
 
 // A month to write to a file, without a window.
 struct MonthExportRequest {

@@ -2,13 +2,11 @@
 #include "app/month_export.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include "app/app_info.h"
 #include "database/database_error.h"
 #include "database/month_of_file.h"
-#include "engine/month_csv.h"
-#include "sheet/month_sheet.h"
+#include "sheet/month_file.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,12 +23,6 @@ QString monthText(const MonthExportRequest& request) {
     return u"%1-%2"_s.arg(request.year, 4, 10, QChar(u'0')).arg(request.month, 2, 10, QChar(u'0'));
 }
 
-// The file's contents: the same assembled month, as a table or as the sheet.
-QByteArray written(const engine::ComputedMonth& month, ExportFormat format) {
-    return format == ExportFormat::pdf ? sheet::monthSheetPdf(month)
-                                       : engine::monthCsv(month).toUtf8();
-}
-
 }  // namespace
 
 CommandLineOutcome exportMonth(const MonthExportRequest& request, const QString& budgetPath) {
@@ -44,15 +36,10 @@ CommandLineOutcome exportMonth(const MonthExportRequest& request, const QString&
         return failed(u"the budget file has no month %1 (%2)."_s.arg(
             monthText(request), QDir::toNativeSeparators(budgetPath)));
     }
-    const QByteArray text =
-        written(engine::assembleMonth(month->data, month->rules), request.format);
-
-    // Written beside the target and renamed over it, so a failure leaves no partial file.
-    QSaveFile output(request.outputPath);
-    if (!output.open(QIODevice::WriteOnly) || output.write(text) != text.size() ||
-        !output.commit()) {
-        return failed(u"cannot write %1: %2"_s.arg(QDir::toNativeSeparators(request.outputPath),
-                                                   output.errorString()));
+    if (const std::optional<QString> why = sheet::writeMonthFile(
+            engine::assembleMonth(month->data, month->rules), request.format, request.outputPath)) {
+        return failed(
+            u"cannot write %1: %2"_s.arg(QDir::toNativeSeparators(request.outputPath), *why));
     }
     return {false, 0, {}, {}};
 }
