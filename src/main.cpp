@@ -4,10 +4,11 @@
 #include <QIcon>
 #include <QStyleFactory>
 #include <cstdio>
+#include <memory>
 
 #include "app/app_info.h"
 #include "app/command_line.h"
-#include "app/csv_export.h"
+#include "app/month_export.h"
 #include "app/single_instance.h"
 #include "app/termination_signals.h"
 #include "database/app_database.h"
@@ -39,15 +40,33 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
+// Answers a command line without a window in an application of the kind it needs: a core one,
+// or for the printed sheet a GUI one (fonts, painting) on Qt's offscreen platform, which needs no
+// display server and is the same wherever the export runs (a desktop, SSH, a timer job).
+int answerWithoutWindow(int& argc, char** argv, const QStringList& arguments);
+
 // Prints the texts of a command line that stops at once, after the export it asks for, and
 // gives its exit status.
 int finish(CommandLineOutcome outcome) {
-    if (outcome.csvExport) {
-        outcome = exportMonthCsv(*outcome.csvExport, AppDatabase::defaultFilePath());
+    if (outcome.monthExport) {
+        outcome = exportMonth(*outcome.monthExport, AppDatabase::defaultFilePath());
     }
     std::fputs(qPrintable(outcome.standardOutput), stdout);
     std::fputs(qPrintable(outcome.standardError), stderr);
     return outcome.exitCode;
+}
+
+int answerWithoutWindow(int& argc, char** argv, const QStringList& arguments) {
+    std::unique_ptr<QCoreApplication> app;
+    if (asksForPdf(arguments)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(appName());
+    QCoreApplication::setApplicationVersion(appVersion());
+    return finish(parseCommandLineWithoutDisplay(QCoreApplication::arguments()));
 }
 
 }  // namespace
@@ -59,10 +78,7 @@ int main(int argc, char** argv) {
     const QStringList arguments = argumentsOf(argc, argv);
     if (asksForNoWindow(arguments) ||
         !windowSystemAvailable(arguments, QProcessEnvironment::systemEnvironment())) {
-        const QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(appName());
-        QCoreApplication::setApplicationVersion(appVersion());
-        return finish(parseCommandLineWithoutDisplay(QCoreApplication::arguments()));
+        return answerWithoutWindow(argc, argv, arguments);
     }
 
     QApplication app(argc, argv);

@@ -32,9 +32,18 @@ QStringList chosenPlatforms(const QStringList& arguments, const QProcessEnvironm
 }
 
 constexpr auto exportCsvName = "export-csv"_L1;
+constexpr auto exportPdfName = "export-pdf"_L1;
+
+bool asksFor(const QStringList& arguments, QLatin1StringView name) {
+    const QString option = u"--"_s + name;
+    return std::ranges::any_of(arguments.sliced(std::min<qsizetype>(1, arguments.size())),
+                               [&](const QString& argument) {
+                                   return argument == option || argument.startsWith(option + u'=');
+                               });
+}
 
 // "YYYY-MM" with a month from 01 to 12.
-std::optional<CsvExportRequest> exportMonth(const QString& text) {
+std::optional<MonthExportRequest> exportMonth(const QString& text) {
     static const QRegularExpression pattern(u"^(\\d{4})-(\\d{2})$"_s);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch()) {
@@ -44,17 +53,17 @@ std::optional<CsvExportRequest> exportMonth(const QString& text) {
     if (month < 1 || month > 12) {
         return std::nullopt;
     }
-    return CsvExportRequest{match.captured(1).toInt(), month, {}};
+    return MonthExportRequest{ExportFormat::csv, match.captured(1).toInt(), month, {}};
 }
 
 }  // namespace
 
 bool asksForNoWindow(const QStringList& arguments) {
-    return std::ranges::any_of(arguments.sliced(std::min<qsizetype>(1, arguments.size())),
-                               [](const QString& argument) {
-                                   return argument == u"--"_s + exportCsvName ||
-                                          argument.startsWith(u"--"_s + exportCsvName + u'=');
-                               });
+    return asksFor(arguments, exportCsvName) || asksFor(arguments, exportPdfName);
+}
+
+bool asksForPdf(const QStringList& arguments) {
+    return asksFor(arguments, exportPdfName);
 }
 
 CommandLineOutcome parseCommandLine(const QStringList& arguments) {
@@ -71,19 +80,32 @@ CommandLineOutcome parseCommandLine(const QStringList& arguments) {
         "and ends, without a window: tally-nest --export-csv YYYY-MM FILE."_s,
         u"YYYY-MM"_s);
     parser.addOption(exportCsvOption);
-    const QString exportUsage =
-        u"Usage: %1 --export-csv YYYY-MM FILE (a month such as 2026-05 and the file to write).\n"_s
-            .arg(appName());
+    const QCommandLineOption exportPdfOption(
+        exportPdfName,
+        u"Writes the month YYYY-MM of the budget file to FILE as a PDF of the printed sheet "
+        "and ends, without a window: tally-nest --export-pdf YYYY-MM FILE."_s,
+        u"YYYY-MM"_s);
+    parser.addOption(exportPdfOption);
+    const auto exportUsage = [](const QString& options) {
+        return u"Usage: %1 %2 YYYY-MM FILE (a month such as 2026-05 and the file to write).\n"_s
+            .arg(appName(), options);
+    };
 
     CommandLineOutcome outcome;
     if (!parser.parse(arguments)) {
         outcome = {false, usageErrorExitCode, {}, parser.errorText() + u'\n' + parser.helpText()};
-    } else if (parser.isSet(exportCsvOption) && !parser.isSet(helpOption) &&
-               !parser.isSet(versionOption)) {
-        std::optional<CsvExportRequest> request = exportMonth(parser.value(exportCsvOption));
+    } else if (parser.isSet(exportCsvOption) && parser.isSet(exportPdfOption)) {
+        outcome = {false, usageErrorExitCode, {}, exportUsage(u"--export-csv|--export-pdf"_s)};
+    } else if ((parser.isSet(exportCsvOption) || parser.isSet(exportPdfOption)) &&
+               !parser.isSet(helpOption) && !parser.isSet(versionOption)) {
+        const bool pdf = parser.isSet(exportPdfOption);
+        const QCommandLineOption& option = pdf ? exportPdfOption : exportCsvOption;
+        std::optional<MonthExportRequest> request = exportMonth(parser.value(option));
         if (!request || parser.positionalArguments().size() != 1) {
-            outcome = {false, usageErrorExitCode, {}, exportUsage};
+            outcome = {
+                false, usageErrorExitCode, {}, exportUsage(u"--"_s + option.names().first())};
         } else {
+            request->format = pdf ? ExportFormat::pdf : ExportFormat::csv;
             request->outputPath = parser.positionalArguments().first();
             outcome = {false, 0, {}, {}, request};
         }

@@ -2,11 +2,10 @@
 #include "engine/month_csv.h"
 
 #include <QDate>
-#include <QHash>
 #include <QStringList>
 #include <optional>
 
-#include "engine/local_date_keys.h"
+#include "engine/ledger_line_facts.h"
 #include "engine/month_totals.h"
 #include "engine/saturating.h"
 #include "money/amount_text.h"
@@ -16,14 +15,6 @@ using namespace Qt::StringLiterals;
 namespace engine {
 
 namespace {
-
-// What a ledger line's row says besides its label, amount and balance.
-struct RowFacts {
-    QDate date;
-    QString section;
-    std::optional<bool> paid;
-    QString note;
-};
 
 QString isoDate(const QDate& date) {
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
@@ -38,37 +29,6 @@ QString paidText(std::optional<bool> paid) {
         return {};
     }
     return *paid ? u"yes"_s : u"no"_s;
-}
-
-QHash<LineKey, RowFacts> factsOfRows(const MonthData& data) {
-    using Kind = LineKey::Kind;
-    QHash<LineKey, RowFacts> facts;
-    facts.insert(LineKey{}, {{}, u"opening balance"_s, std::nullopt, {}});
-    for (const PaycheckWithItems& paycheck : data.paychecks) {
-        const QString section = u"pay period "_s + QString::number(paycheck.paycheck.sequence);
-        facts.insert({Kind::paycheck, paycheck.paycheck.id},
-                     {paycheck.paycheck.date.date(), section, std::nullopt, {}});
-        for (const PayPeriodItem& item : paycheck.items) {
-            facts.insert({Kind::item, item.id}, {item.date.date(), section, item.isPaid,
-                                                 item.comment.value_or(QString())});
-        }
-    }
-    for (const auto& [payouts, section] : {std::pair(&data.importantPayouts, u"important event"_s),
-                                           std::pair(&data.notablePayouts, u"notable event"_s)}) {
-        for (const Payout& payout : *payouts) {
-            facts.insert({Kind::payout, payout.id}, {payout.date.date(), section, payout.isPaid,
-                                                     payout.comment.value_or(QString())});
-        }
-    }
-    for (const BillDefinition& bill : data.bills) {
-        // A bill paid outside the month has no day in it.
-        const QDate due =
-            bill.isOutside
-                ? QDate()
-                : detail::dueDate(data.plan, bill.dueDayOverride.value_or(bill.dueDay)).date();
-        facts.insert({Kind::bill, bill.id}, {due, u"bill"_s, bill.isPaid, {}});
-    }
-    return facts;
 }
 
 // One field as RFC 4180 has it: quoted when it holds a separator, a quote or a line break.
@@ -110,9 +70,9 @@ QString monthCsv(const ComputedMonth& month) {
     table.add({u"date"_s, u"section"_s, u"description"_s, u"amount"_s, u"balance"_s, u"paid"_s,
                u"note"_s});
 
-    const QHash<LineKey, RowFacts> facts = factsOfRows(data);
+    const QHash<LineKey, LedgerLineFacts> facts = ledgerLineFacts(data);
     for (const BalanceEntry& line : month.balance.lines) {
-        const RowFacts row = facts.value(line.key);
+        const LedgerLineFacts row = facts.value(line.key);
         table.add({isoDate(row.date), row.section, line.label, amount(line.amountCents),
                    amount(line.balanceCents), paidText(row.paid), row.note});
     }

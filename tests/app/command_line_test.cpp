@@ -57,14 +57,18 @@ TEST(CommandLine, HelpVersionAndMistakesStopWithTheirTextAndStatus) {
 }
 
 TEST(CommandLine, AnExportTakesAMonthAndAFile) {
+    constexpr auto csv = ExportFormat::csv;
+    constexpr auto pdf = ExportFormat::pdf;
     const struct {
         QStringList arguments;
-        std::optional<CsvExportRequest> request;  // none: a usage error with status 2
+        std::optional<MonthExportRequest> request;  // none: a usage error with status 2
     } cases[] = {
-        {{u"--export-csv"_s, u"2026-05"_s, u"may.csv"_s}, CsvExportRequest{2026, 5, u"may.csv"_s}},
+        {{u"--export-csv"_s, u"2026-05"_s, u"may.csv"_s},
+         MonthExportRequest{csv, 2026, 5, u"may.csv"_s}},
         {{u"--export-csv=1999-12"_s, u"out/dec.csv"_s},
-         CsvExportRequest{1999, 12, u"out/dec.csv"_s}},
-        {{u"may.csv"_s, u"--export-csv"_s, u"2026-01"_s}, CsvExportRequest{2026, 1, u"may.csv"_s}},
+         MonthExportRequest{csv, 1999, 12, u"out/dec.csv"_s}},
+        {{u"may.csv"_s, u"--export-csv"_s, u"2026-01"_s},
+         MonthExportRequest{csv, 2026, 1, u"may.csv"_s}},
         {{u"--export-csv"_s, u"2026-13"_s, u"may.csv"_s}, std::nullopt},
         {{u"--export-csv"_s, u"2026-00"_s, u"may.csv"_s}, std::nullopt},
         {{u"--export-csv"_s, u"2026-5"_s, u"may.csv"_s}, std::nullopt},
@@ -72,24 +76,45 @@ TEST(CommandLine, AnExportTakesAMonthAndAFile) {
         {{u"--export-csv"_s, u"2026-05"_s}, std::nullopt},
         {{u"--export-csv"_s, u"2026-05"_s, u"a.csv"_s, u"b.csv"_s}, std::nullopt},
         {{u"--export-csv"_s}, std::nullopt},
+        {{u"--export-pdf"_s, u"2026-05"_s, u"may.pdf"_s},
+         MonthExportRequest{pdf, 2026, 5, u"may.pdf"_s}},
+        {{u"--export-pdf=1999-12"_s, u"out/dec.pdf"_s},
+         MonthExportRequest{pdf, 1999, 12, u"out/dec.pdf"_s}},
+        {{u"--export-pdf"_s, u"2026-13"_s, u"may.pdf"_s}, std::nullopt},
+        {{u"--export-pdf"_s, u"2026-05"_s}, std::nullopt},
+        {{u"--export-pdf"_s}, std::nullopt},
+        // One export at a time.
+        {{u"--export-pdf"_s, u"2026-05"_s, u"--export-csv"_s, u"2026-05"_s, u"may"_s},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         const QStringList arguments = QStringList{u"tally-nest"_s} + c.arguments;
         const CommandLineOutcome outcome = parseCommandLine(arguments);
         EXPECT_FALSE(outcome.run);
-        EXPECT_EQ(outcome.csvExport, c.request);
+        EXPECT_EQ(outcome.monthExport, c.request);
         EXPECT_EQ(outcome.exitCode, c.request ? 0 : 2);
         EXPECT_EQ(outcome.standardError.isEmpty(), c.request.has_value())
             << outcome.standardError.toStdString();
-        // An export never asks for a window, with or without a display.
+        // A usage line names the export that was asked for (an option without its month is
+        // the parser's own mistake, told with the help).
+        if (!c.request && c.arguments.size() > 1 && c.arguments.size() < 5) {
+            EXPECT_TRUE(outcome.standardError.startsWith(u"Usage: tally-nest "_s +
+                                                         c.arguments.first().section(u'=', 0, 0) +
+                                                         u" YYYY-MM FILE"_s))
+                << outcome.standardError.toStdString();
+        }
+        // An export never asks for a window, with or without a display; the sheet is painted.
         EXPECT_TRUE(asksForNoWindow(arguments));
+        EXPECT_EQ(asksForPdf(arguments), c.arguments.join(u' ').contains(u"--export-pdf"_s));
         EXPECT_EQ(parseCommandLineWithoutDisplay(arguments), outcome);
     }
     EXPECT_FALSE(asksForNoWindow({u"tally-nest"_s}));
     EXPECT_FALSE(asksForNoWindow({u"tally-nest"_s, u"--export-csvx"_s}));
+    EXPECT_FALSE(asksForPdf({u"tally-nest"_s, u"--export-pdfx"_s}));
     const QString help = parseCommandLine({u"tally-nest"_s, u"--help"_s}).standardOutput;
     EXPECT_TRUE(help.contains(u"--export-csv <YYYY-MM>"_s)) << help.toStdString();
+    EXPECT_TRUE(help.contains(u"--export-pdf <YYYY-MM>"_s)) << help.toStdString();
 }
 
 TEST(CommandLine, AWindowSystemIsFoundWhereQtWouldFindOne) {

@@ -170,62 +170,85 @@ QByteArray contentsOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// An export runs without a display, leaves the budget file and the runtime folder as they were,
-// and writes its file whole or not at all.
-TEST(Program, ExportCsvWritesTheMonthOrExplainsInOneLine) {
+// The text poppler reads from a PDF file, or nothing when it is no PDF.
+QString pdfText(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+    pdftotext.waitForFinished();
+    return pdftotext.exitCode() == 0 ? QString::fromUtf8(pdftotext.readAllStandardOutput())
+                                     : QString();
+}
+
+// Every case once for each format.
+template <typename Case, size_t count>
+QList<std::pair<Case, QString>> casesInFormats(const Case (&cases)[count]) {
+    QList<std::pair<Case, QString>> all;
+    for (const Case& c : cases) {
+        for (const QString& format : {u"csv"_s, u"pdf"_s}) {
+            all.append({c, format});
+        }
+    }
+    return all;
+}
+
+// An export, as a table or as the printed sheet, runs without a display, leaves the budget file
+// and the runtime folder as they were, and writes its file whole or not at all.
+TEST(Program, ExportWritesTheMonthOrExplainsInOneLine) {
     const struct {
         const char* name;
-        QStringList arguments;  // %1 in an argument: the output folder
+        QStringList arguments;  // %1 in an argument: the output folder; FORMAT: csv or pdf
         int version;            // of the budget file
         int exitCode;
         QString errorStart;  // empty: nothing on standard error
         QString outputName;  // relative to the output folder; empty: nothing is written
     } cases[] = {
         {"good month",
-         {u"--export-csv"_s, u"2026-05"_s, u"%1/may.csv"_s},
+         {u"--export-FORMAT"_s, u"2026-05"_s, u"%1/may.FORMAT"_s},
          schema::currentVersion,
          0,
          {},
-         u"may.csv"_s},
+         u"may.FORMAT"_s},
         {"month 13",
-         {u"--export-csv"_s, u"2026-13"_s, u"%1/may.csv"_s},
+         {u"--export-FORMAT"_s, u"2026-13"_s, u"%1/may.FORMAT"_s},
          schema::currentVersion,
          2,
-         u"Usage: tally-nest --export-csv YYYY-MM FILE"_s,
+         u"Usage: tally-nest --export-FORMAT YYYY-MM FILE"_s,
          {}},
         {"no file argument",
-         {u"--export-csv"_s, u"2026-05"_s},
+         {u"--export-FORMAT"_s, u"2026-05"_s},
          schema::currentVersion,
          2,
-         u"Usage: tally-nest --export-csv YYYY-MM FILE"_s,
+         u"Usage: tally-nest --export-FORMAT YYYY-MM FILE"_s,
          {}},
         {"month not in the file",
-         {u"--export-csv"_s, u"2026-06"_s, u"%1/june.csv"_s},
+         {u"--export-FORMAT"_s, u"2026-06"_s, u"%1/june.FORMAT"_s},
          schema::currentVersion,
          1,
          u"tally-nest: the budget file has no month 2026-06"_s,
          {}},
         {"newer file",
-         {u"--export-csv"_s, u"2026-05"_s, u"%1/may.csv"_s},
+         {u"--export-FORMAT"_s, u"2026-05"_s, u"%1/may.FORMAT"_s},
          schema::currentVersion + 1,
          1,
          u"tally-nest: cannot read the budget file: This budget file was written by a newer"_s,
          {}},
         {"output folder missing",
-         {u"--export-csv"_s, u"2026-05"_s, u"%1/gone/may.csv"_s},
+         {u"--export-FORMAT"_s, u"2026-05"_s, u"%1/gone/may.FORMAT"_s},
          schema::currentVersion,
          1,
          u"tally-nest: cannot write "_s,
          {}},
         {"output folder is a file",
-         {u"--export-csv"_s, u"2026-05"_s, u"%1/plain/may.csv"_s},
+         {u"--export-FORMAT"_s, u"2026-05"_s, u"%1/plain/may.FORMAT"_s},
          schema::currentVersion,
          1,
          u"tally-nest: cannot write "_s,
          {}},
     };
-    for (const auto& c : cases) {
+    for (const auto& [c, format] : casesInFormats(cases)) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(format.toStdString());
+        const auto formatted = [&](QString text) { return text.replace(u"FORMAT"_s, format); };
         QTemporaryDir home;
         QTemporaryDir out;
         const QString budget = home.filePath(u"data/tally-nest/tally_nest.sqlite"_s);
@@ -237,7 +260,8 @@ TEST(Program, ExportCsvWritesTheMonthOrExplainsInOneLine) {
 
         QStringList arguments;
         for (const QString& argument : c.arguments) {
-            arguments.append(argument.contains(u"%1"_s) ? argument.arg(out.path()) : argument);
+            arguments.append(
+                formatted(argument.contains(u"%1"_s) ? argument.arg(out.path()) : argument));
         }
         ProgramRun program(home, Display::none);
         program.start(arguments);
@@ -247,17 +271,23 @@ TEST(Program, ExportCsvWritesTheMonthOrExplainsInOneLine) {
         if (c.errorStart.isEmpty()) {
             EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
         } else {
-            EXPECT_TRUE(errors.startsWith(c.errorStart)) << errors.toStdString();
+            EXPECT_TRUE(errors.startsWith(formatted(c.errorStart))) << errors.toStdString();
             EXPECT_EQ(errors.count(u'\n'), 1) << "one line: " << errors.toStdString();
         }
 
         QStringList expectedFiles{u"plain"_s};
-        if (!c.outputName.isEmpty()) {
-            expectedFiles.append(c.outputName);
-            const QByteArray csv = contentsOf(out.filePath(c.outputName));
+        if (!c.outputName.isEmpty() && format == u"csv"_s) {
+            expectedFiles.append(formatted(c.outputName));
+            const QByteArray csv = contentsOf(out.filePath(formatted(c.outputName)));
             EXPECT_TRUE(csv.startsWith("date,section,description,amount,balance,paid,note\r\n"));
             EXPECT_TRUE(csv.contains(",pay period 1,\"Rent, north\",-150.00,973.45,no,\r\n"))
                 << csv.toStdString();
+        } else if (!c.outputName.isEmpty()) {
+            expectedFiles.append(formatted(c.outputName));
+            const QString sheet = pdfText(out.filePath(formatted(c.outputName)));
+            EXPECT_TRUE(sheet.contains(u"May 2026"_s)) << sheet.toStdString();
+            EXPECT_TRUE(sheet.contains(u"Rent, north"_s)) << sheet.toStdString();
+            EXPECT_TRUE(sheet.contains(u"$973.45"_s)) << sheet.toStdString();
         }
         // Nothing else: no partial file and no temporary one beside it.
         expectedFiles.sort();

@@ -350,7 +350,7 @@ TEST_F(DashboardTest, TabWalksTheTopBarInReadingOrderAndEnterOrSpaceActs) {
     }
     EXPECT_EQ(visited, (QStringList{u"outstandingBlock"_s, u"previousYear"_s,
                                     u"monthSquare%1"_s.arg(january), u"monthSquare%1"_s.arg(march),
-                                    u"addMonthSquare"_s, u"settingsButton"_s}));
+                                    u"addMonthSquare"_s, u"moreButton"_s, u"settingsButton"_s}));
 
     // Enter and Space on a month square show that month.
     const struct {

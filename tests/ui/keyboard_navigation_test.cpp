@@ -36,6 +36,7 @@ TEST_F(KeyboardTest, TabWalksTheTopBarThenTheLedgerThenTheRightColumnInReadingOr
         u"Outstanding balances"_s,
         u"Mar"_s,
         u"Start next month"_s,
+        u"More"_s,
         u"Settings"_s,
         u"Fold balance curve"_s,
         u"Opening balance"_s,

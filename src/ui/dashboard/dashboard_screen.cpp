@@ -20,6 +20,8 @@
 #include "ui/dashboard/spinner.h"
 #include "ui/ledger/ledger_day_rows.h"
 #include "ui/ledger/ledger_table.h"
+#include "ui/print/print_preview.h"
+#include "ui/print/save_month_dialog.h"
 #include "ui/right_column/bills/bills_panel.h"
 #include "ui/right_column/spending/luxury_card.h"
 #include "ui/right_column/spending/misc_spend_card.h"
@@ -128,7 +130,15 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
              },
          .onDeleteMonth = [this](qint64 id) { deleteMonth(id); },
          .onOpenSettings = [this] { _openSettings(); },
-         .onDataChanged = refreshAction},
+         .onDataChanged = refreshAction,
+         .onPrint =
+             [this] {
+                 if (_computed) {
+                     showPrintPreview(this, *_computed);
+                 }
+             },
+         .onSavePdf = [this] { _saveMonth(sheet::MonthFileFormat::pdf); },
+         .onExportCsv = [this] { _saveMonth(sheet::MonthFileFormat::csv); }},
         _prefs);
     content->addWidget(_topBar);
     _curve = new BalanceCurveBand(_prefs);
@@ -223,6 +233,12 @@ void DashboardScreen::_followOutsideChanges() {
         _computed.reset();
         _showFailure(FileMovedError());
     });
+}
+
+void DashboardScreen::_saveMonth(sheet::MonthFileFormat format) {
+    if (_computed) {
+        saveMonthWithDialog(this, *_computed, format, _prefs);
+    }
 }
 
 void DashboardScreen::_openSettings() {

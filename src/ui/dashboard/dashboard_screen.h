@@ -13,6 +13,7 @@
 #include "database/settings_dao.h"
 #include "engine/month_assembler.h"
 #include "engine/month_start.h"
+#include "sheet/month_file.h"
 #include "ui/window/history_screen.h"
 
 class BalanceCurveBand;
@@ -68,6 +69,7 @@ protected:
 private:
     QWidget* _buildContent(const Clock& clock);
     void _openSettings();
+    void _saveMonth(sheet::MonthFileFormat format);
 
     // Shows the month: with data that were just loaded for it, or by loading them.
     void _showMonth(qint64 monthPlanId, std::optional<MonthData> loaded = std::nullopt);

@@ -21,6 +21,7 @@
 #include "ui/top_bar/confirm_dialog.h"
 #include "ui/top_bar/month_navigation.h"
 #include "ui/top_bar/month_square.h"
+#include "ui/top_bar/more_button.h"
 #include "ui/top_bar/outstanding_block.h"
 #include "ui/top_bar/outstanding_overlay.h"
 #include "ui/top_bar/year_arrow.h"
@@ -116,6 +117,13 @@ TopBar::TopBar(MonthDao monthDao, Clock clock, TopBarActions actions, QSettings&
     _grid->setSpacing(0);
     layout->addLayout(_grid);
     layout->addSpacing(16);
+
+    auto* more = new MoreButton({.onPrint = _actions.onPrint,
+                                 .onSavePdf = _actions.onSavePdf,
+                                 .onExportCsv = _actions.onExportCsv},
+                                this);
+    layout->addWidget(more, 0, Qt::AlignVCenter);
+    layout->addSpacing(4);
 
     auto* settings = new GlyphButton(QString(QChar(0x2699)), 16, [this] {
         if (_actions.onOpenSettings) {

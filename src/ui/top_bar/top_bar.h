@@ -48,12 +48,16 @@ struct TopBarActions {
     std::function<void(qint64 monthPlanId)> onDeleteMonth;
     std::function<void()> onOpenSettings;
     std::function<void()> onDataChanged;
+    // The More menu's items: print the month, save it as a PDF, export it as CSV.
+    std::function<void()> onPrint;
+    std::function<void()> onSavePdf;
+    std::function<void()> onExportCsv;
 };
 
 // The strip across the top of the dashboard: net balance, buffer status, the month's lowest
 // point, outstanding totals,
-// the month title with arrows to the nearest month of an earlier or later year, the month grid
-// and the settings button.
+// the month title with arrows to the nearest month of an earlier or later year, the month grid,
+// the More menu and the settings button.
 class TopBar : public QWidget {
     Q_OBJECT
 

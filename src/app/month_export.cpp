@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/csv_export.h"
+#include "app/month_export.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include "app/app_info.h"
 #include "database/database_error.h"
 #include "database/month_of_file.h"
-#include "engine/month_csv.h"
+#include "sheet/month_file.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,13 +19,13 @@ CommandLineOutcome failed(const QString& why) {
     return {false, exportFailedExitCode, {}, appName() + u": "_s + why + u'\n'};
 }
 
-QString monthText(const CsvExportRequest& request) {
+QString monthText(const MonthExportRequest& request) {
     return u"%1-%2"_s.arg(request.year, 4, 10, QChar(u'0')).arg(request.month, 2, 10, QChar(u'0'));
 }
 
 }  // namespace
 
-CommandLineOutcome exportMonthCsv(const CsvExportRequest& request, const QString& budgetPath) {
+CommandLineOutcome exportMonth(const MonthExportRequest& request, const QString& budgetPath) {
     std::optional<MonthOfFile> month;
     try {
         month = readMonthOfFile(budgetPath, request.year, request.month);
@@ -37,15 +36,10 @@ CommandLineOutcome exportMonthCsv(const CsvExportRequest& request, const QString
         return failed(u"the budget file has no month %1 (%2)."_s.arg(
             monthText(request), QDir::toNativeSeparators(budgetPath)));
     }
-    const QByteArray text =
-        engine::monthCsv(engine::assembleMonth(month->data, month->rules)).toUtf8();
-
-    // Written beside the target and renamed over it, so a failure leaves no partial file.
-    QSaveFile output(request.outputPath);
-    if (!output.open(QIODevice::WriteOnly) || output.write(text) != text.size() ||
-        !output.commit()) {
-        return failed(u"cannot write %1: %2"_s.arg(QDir::toNativeSeparators(request.outputPath),
-                                                   output.errorString()));
+    if (const std::optional<QString> why = sheet::writeMonthFile(
+            engine::assembleMonth(month->data, month->rules), request.format, request.outputPath)) {
+        return failed(
+            u"cannot write %1: %2"_s.arg(QDir::toNativeSeparators(request.outputPath), *why));
     }
     return {false, 0, {}, {}};
 }
