@@ -51,10 +51,6 @@ void collectWidget(QWidget* widget, QList<QWidget*>& stops) {
 
 }  // namespace
 
-bool canTakeTabFocusNow(const QWidget* widget) {
-    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
-}
-
 bool revealForTabFocus(QWidget* widget) {
     if (!widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) {
         return false;

@@ -13,9 +13,6 @@ class QWidget;
 // made in: the screens make their rows as the data arrives.
 QList<QWidget*> tabStopsInReadingOrder(QWidget* root);
 
-// Whether Tab may put the focus on `widget` now: it is shown, enabled and takes Tab focus.
-bool canTakeTabFocusNow(const QWidget* widget);
-
 // Whether Tab may put the focus on `widget` once it shows: it takes Tab focus and is enabled,
 // and it shows now or shows as the areas that hide it wake (HoverBuilder::revealForFocus).
 bool revealForTabFocus(QWidget* widget);
