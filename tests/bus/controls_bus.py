@@ -7,7 +7,8 @@ control or switch access does, on the month written by bus_seed_month.
 - Every add control and remove cross: its bus action changes the file and the rows shown as a
   click does (one row more or less).
 - Controls that open and close something say so in their state after a press.
-- Each rule list gives its current choice as its text.
+- Each rule list gives its current choice as its text; the settings are a dialog; a hint in
+  place of a value is not read as one.
 """
 import argparse
 import sqlite3
@@ -166,6 +167,10 @@ def check_row_controls(app, database, failures):
         except SystemExit as timeout:
             failures.append(f"{timeout}: {stored_rows(database, table)} rows, from {before}")
         settle()
+        # A new row opens its first cell in the editor, which a reader must be able to name.
+        holder = focused(app)
+        if change > 0 and (holder is None or not holder.name):
+            failures.append(f"{name!r}: the new row's editor is {describe(holder)}")
 
 
 def check_expanders(app, failures):
@@ -186,9 +191,23 @@ def check_expanders(app, failures):
             failures.append(f"fold control named {fold.name!r}, expected {name_after!r}")
 
 
+def check_quiet_texts(app, failures):
+    """A hint shown in place of a value ("add note...") is no value to read."""
+    for node in walk(app, lambda node: node.name.startswith("Note, ")):
+        try:
+            text = node.queryText().getText(0, -1)
+        except NotImplementedError:
+            continue
+        if text.endswith("..."):
+            failures.append(f"{node.name!r}: its hint {text!r} is read as its value")
+
+
 def check_rule_lists(app, failures):
     named(app, "Settings").queryAction().doAction(0)
     wait_for("the settings dialog", lambda: named(app, RULE_LISTS[0][0]))
+    dialogs = walk(app, lambda node: node.getRole() == pyatspi.ROLE_DIALOG)
+    if [node.name for node in dialogs] != ["Settings"]:
+        failures.append(f"settings open: dialogs {[describe(node) for node in dialogs]}")
     for name, choice in RULE_LISTS:
         node = named(app, name)
         try:
@@ -222,6 +241,7 @@ def main():
     failures = []
     check_routes(app, failures)
     check_expanders(app, failures)
+    check_quiet_texts(app, failures)
     check_row_controls(app, args.database, failures)
     check_rule_lists(app, failures)
     if failures:
