@@ -39,11 +39,12 @@ TEST_F(FocusEventsTest, EachPressMovesTheFocusOnceStraightOntoTheControl) {
             QWidget* now = focused();
             ASSERT_NE(now, nullptr);
             const std::string name = now->accessibleName().toStdString();
+            QStringList movedTo;
+            for (QWidget* widget : std::as_const(moves)) {
+                movedTo.append(widget != nullptr ? widget->accessibleName() : u"nothing"_s);
+            }
             EXPECT_EQ(moves, QList<QWidget*>{now})
-                << "focus on " << name << " after " << moves.size() << " moves, the first to "
-                << (moves.isEmpty() || moves.first() == nullptr
-                        ? std::string("nothing")
-                        : moves.first()->accessibleName().toStdString());
+                << "focus on " << name << ", moved to: " << movedTo.join(u", "_s).toStdString();
             if (seen.contains(now)) {
                 break;
             }
