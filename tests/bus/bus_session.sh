@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Inside a private D-Bus session: starts the accessibility bus, then the program with Qt's bridge
 # on, then the screen-reader client; ends both at the end.
-# Usage: bus_session.sh PROGRAM DATABASE WORKDIR
+# Usage: bus_session.sh PROGRAM DATABASE WORKDIR [CLIENT]   (CLIENT: screen_reader_bus.py)
 set -euo pipefail
 program=$1
 database=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
+client=${4:-$here/screen_reader_bus.py}
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/bus.log" &
 bus_pid=$!
@@ -32,7 +33,7 @@ QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
 program_pid=$!
 
 status=0
-/usr/bin/python3 "$here/screen_reader_bus.py" --database "$database" || status=$?
+/usr/bin/python3 "$client" --database "$database" || status=$?
 if [[ $status -ne 0 ]]; then
     echo "--- program output" >&2
     cat "$work/program.log" >&2

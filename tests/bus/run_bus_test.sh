@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the program under Xvfb with the accessibility bus of a private D-Bus session, on a month
 # written beforehand, and reads it as a screen reader does (screen_reader_bus.py).
-# Usage: run_bus_test.sh PROGRAM SEEDER
+# Usage: run_bus_test.sh PROGRAM SEEDER [CLIENT]   (CLIENT: a client script beside this one,
+# screen_reader_bus.py when not given)
 set -euo pipefail
 program=$1
 seeder=$2
@@ -47,4 +48,5 @@ if [[ ! -s $work/display ]]; then
 fi
 export DISPLAY=:$(head -n1 "$work/display")
 
-timeout 150 dbus-run-session -- bash "$here/bus_session.sh" "$program" "$database" "$work"
+client=$here/${3:-screen_reader_bus.py}
+timeout 150 dbus-run-session -- bash "$here/bus_session.sh" "$program" "$database" "$work" "$client"

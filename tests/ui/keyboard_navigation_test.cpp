@@ -84,9 +84,10 @@ TEST_F(KeyboardTest, ShiftTabWalksBackThroughControlsThatShowOnlyWhileTheirAreaI
     ASSERT_TRUE(tabTo(date));
     EXPECT_FALSE(add->isVisible());
 
-    // Backwards, each hidden control shows and takes the focus in its turn; leaving its area
-    // hides it again.
-    const QList<QWidget*> expected{removePeriod, add, named(u"Charge, Gift"_s)};
+    // Backwards, each hidden control shows and takes the focus in its turn, as it does forwards
+    // (the row's remove cross too); leaving its area hides it again.
+    const QList<QWidget*> expected{removePeriod, add, named(u"Remove Gift"_s),
+                                   named(u"Charge, Gift"_s)};
     for (QWidget* control : expected) {
         SCOPED_TRACE(control->accessibleName().toStdString());
         press(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -238,9 +239,10 @@ TEST_F(KeyboardTest, ShiftTabFromTheTopScrollsTheRightColumnDownToItsLastControl
     ASSERT_EQ(column->verticalScrollBar()->value(), 0);
     ASSERT_EQ(focused(), screen.get());
 
-    // Backwards from the resting place, round to the last control of the window shown now.
+    // Backwards from the resting place, round to the last control of the window: the misc
+    // card's add control, which shows as the focus comes.
     press(Qt::Key_Backtab, Qt::ShiftModifier);
-    QWidget* last = named(u"Amount, Item 24"_s);
+    QWidget* last = named(u"Add misc item"_s);
     ASSERT_EQ(focused(), last) << focused()->accessibleName().toStdString();
     EXPECT_GT(column->verticalScrollBar()->value(), 0);
     EXPECT_EQ(last->visibleRegion().boundingRect(), last->rect());

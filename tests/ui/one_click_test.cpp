@@ -281,6 +281,11 @@ TEST_F(OneClickTest, APressWithNothingBeforeItDoesWhatItsClickDoes) {
          [&] { return groceriesRow->chargeCell()->isEditing(); }},
         {"date cell", groceriesRow->dateCell(), groceriesRow->dateCell(),
          [&] { return groceriesRow->dateCell()->isEditing(); }},
+        // The block keeps the strip's place while it is hidden, so the tap finds it there.
+        {"add item", block->addItemButton(), block->addItemButton(),
+         [&] {
+             return shows([](const MonthData& d) { return d.paychecks[0].items.size() == 2; });
+         }},
         {"add important event", addImportant, addImportant->parentWidget(),
          [&] { return shows([](const MonthData& d) { return d.importantPayouts.size() == 1; }); }},
         {"add pay period", addPayPeriod, addPayPeriod->parentWidget(),

@@ -291,7 +291,7 @@ TEST_F(ScreenReaderTest, EveryControlHasANameAndNoLabelPosesAsOne) {
          {u"Buffer amount"_s, u"Type, rule 3 (Store card)"_s, u"Hide steps, Store card"_s}},
         {"outstanding balances",
          [&] { openOutstandingBalances(); },
-         {u"Outstanding balances"_s, u"Credit"_s}},
+         {u"Outstanding balances"_s, u"Credit, Visa $2,400.00"_s, u"Loan, Car loan $11,500.00"_s}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

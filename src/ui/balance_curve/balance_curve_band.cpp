@@ -65,6 +65,7 @@ void BalanceCurveBand::_showFold() {
     _plot->setVisible(!folded);
     _fold->setGlyph(QString(QChar(folded ? foldedGlyph : openGlyph)));
     _fold->setAccessibleName(folded ? u"Show balance curve"_s : u"Fold balance curve"_s);
+    _fold->setExpanded(!folded);
 }
 
 void BalanceCurveBand::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dashboard/dashboard_screen.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -51,6 +52,16 @@ QWidget* centred(QWidget* child) {
     return page;
 }
 
+// The pages hold one page at a time and mean nothing to a screen reader, which names Qt's stacked
+// widget a "layered pane" as the focus first enters the month: they read as a plain filler,
+// which readers pass over.
+QAccessibleInterface* pagesAccessibleFactory(const QString&, QObject* object) {
+    if (object->objectName() == u"pages"_s && qobject_cast<QStackedWidget*>(object) != nullptr) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock, QWidget* parent)
@@ -60,7 +71,13 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    static const bool pagesFactoryInstalled = [] {
+        QAccessible::installFactory(&pagesAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(pagesFactoryInstalled);
     _pages = new QStackedWidget(this);
+    _pages->setObjectName(u"pages"_s);
     outer->addWidget(_pages);
 
     _spinnerPage = centred(new Spinner);

@@ -57,14 +57,11 @@ HoverAddStrip::HoverAddStrip(const QString& label, std::function<void()> onTap, 
     // Exactly as tall as its hint, also where the ledger has less room than its rows ask for
     // (the body scrolls): a shown button is never squeezed into a sliver.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // Tab enters the strip on its way to the control.
-    setAccessibleName(label);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_button);
     auto* hover = new HoverBuilder(this);
     hover->showWhileActive(_button);
-    hover->letKeyboardIn();
 }
 
 QSize HoverAddStrip::sizeHint() const {

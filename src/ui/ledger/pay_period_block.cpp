@@ -51,13 +51,16 @@ PayPeriodBlock::PayPeriodBlock(LedgerContext context, QWidget* parent)
     _addItem = new AddRowButton(
         u"Add item"_s, [this] { _addItemNow(); }, this);
     _addItem->setObjectName(u"addItem"_s);
+    // The strip keeps its place while hidden: the block does not grow under a tap that shows it,
+    // and a press at that place with no hover before it reaches the strip through the block.
+    QSizePolicy addPolicy = _addItem->sizePolicy();
+    addPolicy.setRetainSizeWhenHidden(true);
+    _addItem->setSizePolicy(addPolicy);
     layout->addWidget(_addItem);
 
     auto* hover = new HoverBuilder(this);
     hover->showWhileActive(_remove);
     hover->showWhileActive(_addItem);
-    // The remove control sits in the header, before the first cell: Tab must find it shown.
-    hover->letKeyboardIn();
 }
 
 QWidget* PayPeriodBlock::_makeHeader() {

@@ -34,15 +34,10 @@ public:
     explicit ResultLine(std::function<void()> onTap, QWidget* parent)
         : TapButton(std::move(onTap), parent) {}
 
-    void setExpanded(bool expanded) {
-        _expanded = expanded;
-        update();
-    }
-
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        if (_expanded) {
+        if (expanded().value_or(false)) {
             painter.fillRect(rect(), QColor::fromRgba(theme::stepRowNavy));
         } else {
             painter.fillRect(QRect(0, height() - 1, width(), 1),
@@ -50,9 +45,6 @@ protected:
         }
         paintFocusRing(painter);
     }
-
-private:
-    bool _expanded = false;
 };
 
 // The small rounded "full"/"min" tag: text in the payment's colour, a border at half and a fill
@@ -261,8 +253,10 @@ void BillResultRow::setInputs(const settings::BillInfo& info, bool expanded) {
     setFigure(_charge, money::formatCents(info.chargeCents));
     setTextColour(_charge, info.color.rgba());
 
-    auto* line = static_cast<ResultLine*>(_line);
-    line->setExpanded(expanded);
+    TapButton* line = _line;
+    // Only a line with steps opens; the others are plain lines, never expanded.
+    line->setExpanded(reacts && expanded);
+    line->update();
     line->setCursor(reacts ? Qt::PointingHandCursor : Qt::ArrowCursor);
     line->setFocusPolicy(reacts ? Qt::TabFocus : Qt::NoFocus);
     line->setAccessibleName(

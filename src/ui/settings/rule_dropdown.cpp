@@ -9,7 +9,9 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
+#include <utility>
 
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;
@@ -77,8 +79,9 @@ public:
 };
 
 // Presents the list to assistive technology by its own name ("Source, rule 2"), with the chosen
-// item as its value; Qt's own combo box interface would name it by its current text.
-class RuleDropdownAccessible : public QAccessibleWidget {
+// item as its value and as its text, which is where screen readers read a list's current choice;
+// Qt's own combo box interface would name it by its current text.
+class RuleDropdownAccessible : public QAccessibleWidget, public ShownTextInterface {
 public:
     explicit RuleDropdownAccessible(RuleDropdown* dropdown)
         : QAccessibleWidget(dropdown, QAccessible::ComboBox) {}
@@ -92,6 +95,13 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QStringList actionNames() const override {
         return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
     }
@@ -102,6 +112,12 @@ public:
             return;
         }
         QAccessibleWidget::doAction(actionName);
+    }
+
+protected:
+    // No choice yet reads as nothing: the placeholder is a hint, not a value.
+    QString shownText() const override {
+        return static_cast<RuleDropdown*>(widget())->currentText();
     }
 };
 
@@ -135,6 +151,9 @@ RuleDropdown::RuleDropdown(std::function<void(qint64)> onChosen, QWidget* parent
     palette.setColor(QPalette::Base, QColor::fromRgba(theme::surfaceNavy));
     palette.setColor(QPalette::Text, QColor::fromRgba(theme::textPrimary));
     view()->setPalette(palette);
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        announceShownText(this, std::exchange(_announcedText, text), text);
+    });
     connect(this, &QComboBox::activated, this, [this](int index) {
         const auto value = itemData(index, valueRole);
         if (value.isValid() && _onChosen) {

@@ -51,5 +51,7 @@ protected:
 private:
     std::function<void(qint64)> _onChosen;
     QList<Item> _items;
+    // The choice screen readers were last told of.
+    QString _announcedText;
     FocusRing _focusRing;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/settings/settings_overlay.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,12 +21,25 @@ constexpr int dialogWidth = 760;
 constexpr int sideMargin = 60;
 constexpr int topMargin = 40;
 
+// The overlay is what holds the focus while the settings are open: screen readers must hear it
+// as a dialog, so that they announce the settings as one when they open.
+QAccessibleInterface* overlayAccessibleFactory(const QString&, QObject* object) {
+    if (auto* overlay = qobject_cast<SettingsOverlay*>(object)) {
+        return new QAccessibleWidget(overlay, QAccessible::Dialog);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 SettingsOverlay::SettingsOverlay(QWidget* screen, SettingsDialog* dialog)
     : QWidget(screen), _dialog(dialog), _previousFocus(QApplication::focusWidget()) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&overlayAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(u"settingsOverlay"_s);
-    // The overlay holds focus while the dialog is open: it reads as the dialog.
     setAccessibleName(u"Settings"_s);
     setFocusPolicy(Qt::StrongFocus);
     _dialog->setParent(this);

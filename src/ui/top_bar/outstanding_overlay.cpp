@@ -109,7 +109,12 @@ QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
             whenDone(monthDao.updateBill(billId, change), context,
                      [onTypeChanged](qint64) { onTypeChanged(); });
         };
-        layout->addWidget(new TypeChip(type, current == type, onTap, row), 0, Qt::AlignVCenter);
+        auto* chip = new TypeChip(type, current == type, onTap, row);
+        // Read out of the row's layout, a chip must say whose balance it is ("Credit, Visa
+        // $1,000.00").
+        chip->setAccessibleName(
+            u"%1, %2 %3"_s.arg(balanceTypeLabel(type), bill.name, balance->text()));
+        layout->addWidget(chip, 0, Qt::AlignVCenter);
     }
     return row;
 }

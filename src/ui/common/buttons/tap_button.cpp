@@ -31,6 +31,11 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.readOnly = button()->shownWords().has_value();
+        if (const auto expanded = button()->expanded()) {
+            state.expandable = true;
+            state.expanded = *expanded;
+            state.collapsed = !*expanded;
+        }
         return state;
     }
 
@@ -112,6 +117,22 @@ void TapButton::tap() {
     const auto onTap = _onTap;
     if (onTap) {
         onTap();
+    }
+}
+
+void TapButton::setExpanded(bool expanded) {
+    if (_expanded == expanded) {
+        return;
+    }
+    const bool wasExpandable = _expanded.has_value();
+    _expanded = expanded;
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.expandable = !wasExpandable;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
     }
 }
 

@@ -33,6 +33,11 @@ public:
     // An icon whose name says all: its tooltip and description are its accessible name.
     bool isExplainedByName() const { return _explainedByName; }
 
+    // A button that opens and closes something (a curve, a list of steps) says so to screen
+    // readers, which speak "expanded" or "collapsed" when it changes; a new name is not spoken.
+    void setExpanded(bool expanded);
+    std::optional<bool> expanded() const { return _expanded; }
+
 Q_SIGNALS:
     void tapped();
 
@@ -70,5 +75,6 @@ private:
     bool _pressed = false;
     bool _explainedByName = false;
     bool _oncePerClick = false;
+    std::optional<bool> _expanded;
     FocusRing _focusRing;
 };

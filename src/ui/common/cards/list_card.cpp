@@ -22,7 +22,6 @@ constexpr int blankStripHeight = 4;
 ListCard::ListCard(const QString& caption, const QString& emptyText, const QString& addLabel,
                    std::function<void()> onAdd, QWidget* parent)
     : QWidget(parent) {
-    // Tab enters the card on its way to its rows and its add control.
     setAccessibleName(caption);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +50,6 @@ ListCard::ListCard(const QString& caption, const QString& emptyText, const QStri
 
     auto* hover = new HoverBuilder(this);
     hover->showWhileActive(_add);
-    hover->letKeyboardIn();
     hover->setBuilder([blank = QPointer<QWidget>(blank)](bool active) {
         if (blank != nullptr) {
             blank->setVisible(!active);

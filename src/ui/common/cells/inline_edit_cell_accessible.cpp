@@ -49,7 +49,10 @@ public:
     }
 
 protected:
-    QString shownText() const override { return cell()->displayText(); }
+    // A cell with nothing to edit shows a hint ("add note..."), which is no value to read.
+    QString shownText() const override {
+        return cell()->config().editText.isEmpty() ? QString() : cell()->displayText();
+    }
 
 private:
     InlineEditCell* cell() const { return static_cast<InlineEditCell*>(widget()); }

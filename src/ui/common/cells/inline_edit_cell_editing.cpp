@@ -262,6 +262,8 @@ void InlineEditCell::_focusEditorIfPending() {
         return;  // showEvent tries again
     }
     _focusPending = false;
+    // A new row's cell opens before its row names it: the editor takes the name it has by now.
+    _editor->setAccessibleName(accessibleName());
     _editor->setFocus(Qt::OtherFocusReason);
 }
 

@@ -3,12 +3,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QMouseEvent>
-#include <algorithm>
 #include <utility>
-
-#include "ui/common/focus/tab_order.h"
 
 HoverBuilder::HoverBuilder(QWidget* watched, std::function<void(bool active)> builder)
     : QObject(watched), _watched(watched) {
@@ -33,22 +29,30 @@ void HoverBuilder::showWhileActive(QWidget* control) {
     control->setVisible(active());
 }
 
-void HoverBuilder::letKeyboardIn() {
-    _watched->setFocusPolicy(Qt::TabFocus);
+bool HoverBuilder::revealForFocus(QWidget* control) {
+    QList<HoverBuilder*> woken;
+    for (QWidget* area = control; area != nullptr && !area->isWindow();
+         area = area->parentWidget()) {
+        for (HoverBuilder* builder :
+             area->findChildren<HoverBuilder*>(Qt::FindDirectChildrenOnly)) {
+            if (!builder->active()) {
+                builder->_set(builder->_hovered, true);
+                woken.append(builder);
+            }
+        }
+    }
+    if (control->isVisible()) {
+        return true;
+    }
+    for (HoverBuilder* builder : std::as_const(woken)) {
+        builder->_set(builder->_hovered, builder->_holds(QApplication::focusWidget()));
+    }
+    return false;
 }
 
 bool HoverBuilder::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _watched) {
         switch (event->type()) {
-            case QEvent::FocusIn: {
-                // Focus events come before the focus change is announced: _focused still says
-                // whether the focus was inside the area before.
-                const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                if (_watched->focusPolicy() & Qt::TabFocus) {
-                    _handFocusOn(reason, _focused);
-                }
-                break;
-            }
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
                 return _passToControl(static_cast<QMouseEvent*>(event));
@@ -104,31 +108,6 @@ QWidget* HoverBuilder::_controlAt(const QPointF& globalPlace) const {
 
 void HoverBuilder::_onFocusChanged(QWidget* now) {
     _set(_hovered, _holds(now));
-}
-
-void HoverBuilder::_handFocusOn(Qt::FocusReason reason, bool cameFromInside) {
-    const bool forward = reason == Qt::TabFocusReason;
-    if (!forward && reason != Qt::BacktabFocusReason) {
-        return;
-    }
-    if (cameFromInside) {
-        // Shift+Tab from the area's first control: on to what lies before the area.
-        focusNextInReadingOrder(_watched->window(), forward);
-        return;
-    }
-    // Shown first, so that the controls that show only while the area is active count.
-    _set(_hovered, true);
-    QList<QWidget*> inside = tabStopsInReadingOrder(_watched);
-    inside.removeOne(_watched.data());
-    if (!forward) {
-        std::reverse(inside.begin(), inside.end());
-    }
-    for (QWidget* control : std::as_const(inside)) {
-        if (control->isVisible() && control->isEnabled()) {
-            control->setFocus(reason);
-            return;
-        }
-    }
 }
 
 void HoverBuilder::_set(bool hovered, bool focused) {

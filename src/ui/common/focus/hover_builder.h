@@ -11,7 +11,8 @@ class QMouseEvent;
 
 // Tells the part of the screen it watches whether it is active: the pointer is over it, or
 // keyboard focus is on it or anything inside it. Parts show their add and remove controls from
-// this. It takes no focus itself and reacts without delay. A press that arrives together with
+// this. It takes no focus itself and reacts without delay; Tab reaches the controls it hides
+// through revealForFocus(). A press that arrives together with
 // the pointer (a tap, a quick click) was aimed at a control that showed only with that arrival;
 // it reaches the area, which hands it to the control now laid out at the press's place.
 class HoverBuilder : public QObject {
@@ -31,10 +32,11 @@ public:
     // however the widgets are torn down.
     void showWhileActive(QWidget* control);
 
-    // Lets Tab into an area whose controls show only while it is active: the area becomes a Tab
-    // stop that hands the focus on at once, to its first control when entered with Tab and to
-    // its last when entered with Shift+Tab, and passes it on when the user leaves backwards.
-    void letKeyboardIn();
+    // Wakes the areas around a hidden control as if the focus were already inside them, so that
+    // the focus can move onto the control itself: the area never takes the focus on the way, and
+    // the last focus event a screen reader gets names the control. Returns whether the control
+    // shows now; when it does not, the areas are put back as they were.
+    static bool revealForFocus(QWidget* control);
 
     bool active() const { return _hovered || _focused; }
     bool hovered() const { return _hovered; }
@@ -49,7 +51,6 @@ protected:
 
 private:
     void _onFocusChanged(QWidget* now);
-    void _handFocusOn(Qt::FocusReason reason, bool cameFromInside);
     void _set(bool hovered, bool focused);
     // Hands a press or release that reached the area itself to the control shown at its place;
     // true when one took it.

@@ -26,26 +26,13 @@ QWidget* sameKindIn(QWidget& row, const QWidget& was, qsizetype position) {
     return stops.value(position);
 }
 
-// Controls that show only while their row is active are hidden until the focus is inside it:
-// the focus steps into the row first, quietly, so that they show.
-void wake(QWidget& row, const QWidget* target) {
-    for (QWidget* stop : tabStopsInReadingOrder(&row)) {
-        if (stop != target && canTakeTabFocusNow(stop)) {
-            stop->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-}
-
 bool landIn(QWidget& row, const QWidget& was, qsizetype position) {
     QWidget* target = sameKindIn(row, was, position);
     if (target == nullptr) {
         return false;
     }
-    if (!target->isVisible()) {
-        wake(row, target);
-    }
-    if (!canTakeTabFocusNow(target)) {
+    // A control that shows only while its row is active shows as the focus comes.
+    if (!revealForTabFocus(target)) {
         return false;
     }
     target->setFocus(Qt::TabFocusReason);
@@ -64,13 +51,13 @@ void moveOnPast(QWidget& leaving) {
         }
     }
     for (qsizetype i = last + 1; i < stops.size(); ++i) {
-        if (canTakeTabFocusNow(stops[i])) {
+        if (revealForTabFocus(stops[i])) {
             stops[i]->setFocus(Qt::TabFocusReason);
             return;
         }
     }
     for (qsizetype i = first - 1; i >= 0; --i) {
-        if (canTakeTabFocusNow(stops[i])) {
+        if (revealForTabFocus(stops[i])) {
             stops[i]->setFocus(Qt::BacktabFocusReason);
             return;
         }

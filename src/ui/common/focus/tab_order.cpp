@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include "ui/common/focus/hover_builder.h"
+
 namespace {
 
 void collectWidget(QWidget* widget, QList<QWidget*>& stops);
@@ -49,8 +51,11 @@ void collectWidget(QWidget* widget, QList<QWidget*>& stops) {
 
 }  // namespace
 
-bool canTakeTabFocusNow(const QWidget* widget) {
-    return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+bool revealForTabFocus(QWidget* widget) {
+    if (!widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) {
+        return false;
+    }
+    return widget->isVisible() || HoverBuilder::revealForFocus(widget);
 }
 
 QList<QWidget*> tabStopsInReadingOrder(QWidget* root) {
@@ -70,7 +75,7 @@ bool focusNextInReadingOrder(QWidget* root, bool next) {
     qsizetype index = current >= 0 ? current : (next ? count - 1 : 0);
     for (qsizetype tried = 0; tried < count; ++tried) {
         index = (index + step) % count;
-        if (index != current && canTakeTabFocusNow(stops[index])) {
+        if (index != current && revealForTabFocus(stops[index])) {
             stops[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -13,11 +13,13 @@ class QWidget;
 // made in: the screens make their rows as the data arrives.
 QList<QWidget*> tabStopsInReadingOrder(QWidget* root);
 
-// Whether Tab may put the focus on `widget` now: it is shown, enabled and takes Tab focus.
-bool canTakeTabFocusNow(const QWidget* widget);
+// Whether Tab may put the focus on `widget` once it shows: it takes Tab focus and is enabled,
+// and it shows now or shows as the areas that hide it wake (HoverBuilder::revealForFocus).
+bool revealForTabFocus(QWidget* widget);
 
 // Moves the focus to the next (or previous) control under `root` in reading order that can take
-// it now, round from the end to the start, with the Tab (or Shift+Tab) reason. From a widget
-// that is no Tab stop, such as the screen itself, it starts at the first (or last) control.
-// Returns false when no control can take the focus.
+// it now (hidden controls of areas that show them while active included), round from the end to the
+// start, with the Tab (or Shift+Tab) reason. From a widget that is no Tab stop, such as the screen
+// itself, it starts at the first (or last) control. Returns false when no control can take the
+// focus.
 bool focusNextInReadingOrder(QWidget* root, bool next);
