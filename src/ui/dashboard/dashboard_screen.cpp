@@ -14,7 +14,10 @@
 #include "ui/common/focus/focus_home.h"
 #include "ui/common/focus/focus_in_view.h"
 #include "ui/common/focus/tab_order.h"
+#include "ui/common/text/month_names.h"
+#include "ui/common/text/month_path_text.h"
 #include "ui/common/text/scroll_area_name.h"
+#include "ui/common/text/spoken_notice.h"
 #include "ui/common/when_done.h"
 #include "ui/dashboard/month_choice.h"
 #include "ui/dashboard/spinner.h"
@@ -214,6 +217,7 @@ void DashboardScreen::_followOutsideChanges() {
     // and nothing loaded from the file before reaches the screen.
     connect(&_db, &AppDatabase::fileReopened, this, [this] {
         _computed.reset();
+        _toldMonth.reset();
         _loading = true;
         ++_loadNumber;
         _loadInFlight = false;
@@ -352,7 +356,28 @@ void DashboardScreen::_render() {
                            miscSpendCents, data.plan.id);
     _miscSpendCard->setInputs(data.miscItems, data.plan.id);
     _pages->setCurrentWidget(_contentPage);
+    _tell(data);
     Q_EMIT monthShown();
+}
+
+void DashboardScreen::_tell(const MonthData& data) {
+    const QString answers = monthAnswersText(_netBalanceCents, _computed->path, data.plan.month,
+                                             data.plan.bufferAmountCents);
+    if (_toldMonth != data.plan.id) {
+        const QString month =
+            fullMonthName(data.plan.month) + u' ' + QString::number(data.plan.year);
+        // The first month is named by the window as it opens.
+        if (_toldMonth) {
+            sayInWindow(this, month + u": "_s + answers);
+        }
+        _toldMonth = data.plan.id;
+        Q_EMIT monthNamed(month);
+    } else if (answers != _toldAnswers) {
+        // Loads follow writes: a keystroke moves nothing, nor does an edit that leaves the
+        // answers as they were.
+        sayInWindow(this, answers);
+    }
+    _toldAnswers = answers;
 }
 
 void DashboardScreen::_showFailure(const std::exception& error) {

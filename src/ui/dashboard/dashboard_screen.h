@@ -57,6 +57,8 @@ public:
 Q_SIGNALS:
     // A load of the shown month was applied to the screen.
     void monthShown();
+    // Another month is shown: "December 2026".
+    void monthNamed(const QString& name);
 
 protected:
     // Tab follows the reading order of the window: the top bar, the ledger, then the column on
@@ -77,6 +79,9 @@ private:
     void _startLoad();
     void _render();
     void _showFailure(const std::exception& error);
+    // Tells screen readers which month is shown when it changed, and what an edit moved when
+    // the month's answers changed.
+    void _tell(const MonthData& data);
     void _followOutsideChanges();
 
     AppDatabase& _db;
@@ -112,4 +117,7 @@ private:
     BillsPanel* _billsPanel = nullptr;
     LuxuryCard* _luxuryCard = nullptr;
     MiscSpendCard* _miscSpendCard = nullptr;
+    // The month and the answers screen readers were last told of.
+    std::optional<qint64> _toldMonth;
+    QString _toldAnswers;
 };

@@ -7,6 +7,8 @@
 #include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/text/shown_text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The cell reads as the whole text it displays, also where the display elides it. Text set
@@ -22,6 +24,15 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.editable = true;
         return state;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        const QString& after = cell()->heardAfter();
+        if (t != QAccessible::Description || after.isEmpty()) {
+            return own;
+        }
+        return own.isEmpty() ? after : own + u". "_s + after;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -50,6 +61,10 @@ public:
 
 protected:
     QString shownText() const override { return cell()->displayText(); }
+    TextBox textBox() const override {
+        return {cell(), cell()->rect(), cell()->config().font,
+                cell()->config().textAlign | Qt::AlignVCenter};
+    }
 
 private:
     InlineEditCell* cell() const { return static_cast<InlineEditCell*>(widget()); }
