@@ -32,7 +32,8 @@ QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
 program_pid=$!
 
 status=0
-/usr/bin/python3 "$here/screen_reader_bus.py" --database "$database" || status=$?
+# Another client may read the same month: BUS_CLIENT names it.
+/usr/bin/python3 "${BUS_CLIENT:-$here/screen_reader_bus.py}" --database "$database" || status=$?
 if [[ $status -ne 0 ]]; then
     echo "--- program output" >&2
     cat "$work/program.log" >&2

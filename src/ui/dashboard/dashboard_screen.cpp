@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "database/schema.h"
+#include "database/tables.h"
 #include "engine/month_totals.h"
 #include "ui/balance_curve/balance_curve_band.h"
 #include "ui/common/cards/card_frame.h"
@@ -197,7 +198,45 @@ HistoryScreen DashboardScreen::historyScreen() {
     return {.shownMonth = [this] { return _currentMonthId; },
             .show = [this](qint64 id) { switchMonth(id); },
             .leave = [this](qint64 id) { _choice->leave(id, _months); },
-            .refresh = [this] { refresh(); }};
+            .refresh = [this] { refresh(); },
+            .nameOf = [this](QStringView table, qint64 id) { return _nameOf(table, id); }};
+}
+
+QString DashboardScreen::_nameOf(QStringView table, qint64 id) const {
+    if (!_data) {
+        return {};
+    }
+    const auto named = [id](const auto& rows, const auto& name) -> QString {
+        for (const auto& row : rows) {
+            if (row.id == id) {
+                return name(row);
+            }
+        }
+        return {};
+    };
+    const auto description = [](const auto& row) { return row.description; };
+    if (table == tables::paycheckDefinitions || table == tables::payPeriodItems) {
+        for (const PaycheckWithItems& period : _data->paychecks) {
+            if (period.paycheck.id == id && table == tables::paycheckDefinitions) {
+                return u"pay period %1"_s.arg(period.paycheck.sequence);
+            }
+            if (table == tables::payPeriodItems) {
+                if (QString name = named(period.items, description); !name.isEmpty()) {
+                    return name;
+                }
+            }
+        }
+    } else if (table == tables::billDefinitions) {
+        return named(_data->bills, [](const BillDefinition& bill) {
+            return bill.nameOverride.value_or(bill.name);
+        });
+    } else if (table == tables::payouts) {
+        const QString name = named(_data->importantPayouts, description);
+        return name.isEmpty() ? named(_data->notablePayouts, description) : name;
+    } else if (table == tables::miscItems) {
+        return named(_data->miscItems, description);
+    }
+    return {};
 }
 
 bool DashboardScreen::focusNextPrevChild(bool next) {
