@@ -222,8 +222,11 @@ def main():
         check.tab_to("Yes", most=6)
         mark = speech.mark()
         keys.press("space")
+        # Without a window manager nobody gives the window back the focus the dialog had.
         keys.window = window
-        line = speech.wait_for("the next month", mark, lambda l: next_month in l)
+        xdotool("windowfocus", window)
+        # A new month brings a deluge of new objects that the reader works through first.
+        line = speech.wait_for("the next month", mark, lambda l: next_month in l, timeout=45)
         if line is None:
             check.failures.append(f"the new month not named: {speech.since(mark)!r}")
 

@@ -30,6 +30,7 @@ trap finish EXIT
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$work/bus.log" &
 bus_pid=$!
+disown "$bus_pid"
 for _ in $(seq 100); do
     if gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
         --method org.a11y.Bus.GetAddress >/dev/null 2>&1; then
@@ -65,6 +66,7 @@ log=$work/orca.log
 PYTHONPATH=$here${PYTHONPATH:+:$PYTHONPATH} /usr/bin/python3 "$here/launch_orca.py" "$prefs" "$log" \
     >"$work/orca.out" 2>&1 &
 orca_pid=$!
+disown "$orca_pid"
 for _ in $(seq 300); do
     grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null && break
     if ! kill -0 "$orca_pid" 2>/dev/null; then
@@ -82,6 +84,7 @@ fi
 QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
+disown "$program_pid"
 
 status=0
 /usr/bin/python3 "$here/orca_check.py" ${ORCA_CHECK_ARGS:-} --log "$log" --database "$database" \
