@@ -111,6 +111,22 @@ def main():
             failures.append(f"{kind}: {cell_name!r} described as {cell.description!r}, "
                             f"expected it to hold {expected!r}")
 
+    # Review mode places a figure's words by their characters' boxes: real ones, inside the figure.
+    for name in ["Net balance", "Lowest point", "Charge, Groceries", "Buffer status"]:
+        node = showing_by_name(app).get(name)
+        if node is None:
+            failures.append(f"{name!r} not shown")
+            continue
+        text = node.queryText()
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        first = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+        last = text.getCharacterExtents(text.characterCount - 1, pyatspi.DESKTOP_COORDS)
+        inside = all(box.x <= x and x + w <= box.x + box.width and box.y <= y
+                     and y + h <= box.y + box.height + 1 for x, y, w, h in [first, last])
+        if min(first[2], first[3], last[2], last[3]) <= 0 or not inside or last[0] <= first[0]:
+            failures.append(f"{name!r}: characters boxed at {first} and {last}, "
+                            f"figure at {(box.x, box.y, box.width, box.height)}")
+
     told = Told()
     # Action, then what the reader must be told.
     actions = [
