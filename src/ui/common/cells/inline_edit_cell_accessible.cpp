@@ -29,7 +29,8 @@ public:
     QString text(QAccessible::Text t) const override {
         const QString own = QAccessibleWidget::text(t);
         const QString& after = cell()->heardAfter();
-        if (t != QAccessible::Description || after.isEmpty()) {
+        // A refusal is heard on its own: its reason is what the user must act on.
+        if (t != QAccessible::Description || after.isEmpty() || cell()->hasError()) {
             return own;
         }
         return own.isEmpty() ? after : own + u". "_s + after;
