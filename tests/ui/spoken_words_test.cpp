@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "dashboard_base_fixture.h"
 #include "database/tables.h"
 #include "support/test_support.h"
 #include "ui/common/text/month_path_text.h"
@@ -128,6 +129,49 @@ TEST(SpokenNotice, SaysWhatWasSaidAtOneMomentOnceAndAsOne) {
     EXPECT_EQ(window.findChildren<SpokenNotice*>().size(), 1);
     ASSERT_TRUE(spinUntil([&] { return spoken.count() == 2; }));
     EXPECT_EQ(notice->words(), u"December 2026: Net balance $1,927.50"_s);
+}
+
+class SpokenMonthTest : public SeededMonthFixture {
+protected:
+    InlineEditCell* cellNamed(const QString& name) {
+        for (auto* cell : screen->findChildren<InlineEditCell*>()) {
+            if (cell->accessibleName() == name && cell->isVisible()) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// An edit that moves the month's answers is told once; one that moves nothing is not told.
+TEST_F(SpokenMonthTest, AnEditIsToldWhenItMovesTheMonthsAnswersOnly) {
+    const qint64 paycheck = addPaycheck(1, march(1), 300000);
+    addItem(paycheck, u"Groceries"_s, 5000, march(10));
+    start();
+    ASSERT_TRUE(shows([](const MonthData& data) { return data.paychecks.size() == 1; }));
+    InlineEditCell* charge = cellNamed(u"Charge, Groceries"_s);
+    ASSERT_NE(charge, nullptr);
+    // The row's balance is heard with each of its cells.
+    EXPECT_EQ(charge->heardAfter(), u"balance $2,950.00"_s);
+
+    ASSERT_TRUE(enter(charge, u"175"_s));
+    SpokenNotice* notice = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        notice = screen->findChild<SpokenNotice*>();
+        return notice != nullptr && notice->isVisible();
+    }));
+    EXPECT_EQ(notice->words(), u"Net balance $2,825.00; lowest $2,825.00 on Mar 10"_s);
+    EXPECT_EQ(charge->heardAfter(), u"balance $2,825.00"_s);
+
+    QSignalSpy spoken(notice, &SpokenNotice::spoken);
+    InlineEditCell* description = cellNamed(u"Description, Groceries"_s);
+    ASSERT_NE(description, nullptr);
+    ASSERT_TRUE(enter(description, u"Food"_s));
+    ASSERT_TRUE(shows([](const MonthData& data) {
+        return data.paychecks.value(0).items.value(0).description == u"Food"_s;
+    }));
+    QTest::qWait(int(SpokenNotice::delay.count()) * 3);
+    EXPECT_EQ(spoken.count(), 0);
 }
 
 }  // namespace
