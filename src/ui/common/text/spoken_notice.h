@@ -28,7 +28,7 @@ class SpokenNotice : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds delay{300};
+    static constexpr std::chrono::milliseconds delay{500};
 
     explicit SpokenNotice(QWidget* parent);
 
