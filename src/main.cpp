@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     const auto prefs = openPreferences();
     auto* dashboard = new DashboardScreen(db, *prefs);
     MainWindow window(*prefs, dashboard);
+    QObject::connect(dashboard, &DashboardScreen::monthNamed, &window, &MainWindow::showMonthName);
     window.reportWriteFailures(db);
     UndoHistory history(db, dashboard->historyScreen());
     window.keepHistory(history);

@@ -297,7 +297,8 @@ TEST_F(UndoWindowTest, ThreeHundredRandomChangesUndoneAndRedoneGiveBackBothFiles
     UndoHistory plain(*db, {.shownMonth = [] { return std::optional<qint64>(); },
                             .show = [](qint64) {},
                             .leave = [](qint64) {},
-                            .refresh = [] {}});
+                            .refresh = [] {},
+                            .nameOf = {}});
 
     int made = 0;
     // Drawn actions that find nothing to act on (no rule to reorder, say) draw again.

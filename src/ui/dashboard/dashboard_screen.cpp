@@ -9,13 +9,17 @@
 #include <QVBoxLayout>
 
 #include "database/schema.h"
+#include "database/tables.h"
 #include "engine/month_totals.h"
 #include "ui/balance_curve/balance_curve_band.h"
 #include "ui/common/cards/card_frame.h"
 #include "ui/common/focus/focus_home.h"
 #include "ui/common/focus/focus_in_view.h"
 #include "ui/common/focus/tab_order.h"
+#include "ui/common/text/month_names.h"
+#include "ui/common/text/month_path_text.h"
 #include "ui/common/text/scroll_area_name.h"
+#include "ui/common/text/spoken_notice.h"
 #include "ui/common/when_done.h"
 #include "ui/dashboard/month_choice.h"
 #include "ui/dashboard/spinner.h"
@@ -221,7 +225,45 @@ HistoryScreen DashboardScreen::historyScreen() {
     return {.shownMonth = [this] { return _currentMonthId; },
             .show = [this](qint64 id) { switchMonth(id); },
             .leave = [this](qint64 id) { _choice->leave(id, _months); },
-            .refresh = [this] { refresh(); }};
+            .refresh = [this] { refresh(); },
+            .nameOf = [this](QStringView table, qint64 id) { return _nameOf(table, id); }};
+}
+
+QString DashboardScreen::_nameOf(QStringView table, qint64 id) const {
+    if (!_data) {
+        return {};
+    }
+    const auto named = [id](const auto& rows, const auto& name) -> QString {
+        for (const auto& row : rows) {
+            if (row.id == id) {
+                return name(row);
+            }
+        }
+        return {};
+    };
+    const auto description = [](const auto& row) { return row.description; };
+    if (table == tables::paycheckDefinitions || table == tables::payPeriodItems) {
+        for (const PaycheckWithItems& period : _data->paychecks) {
+            if (period.paycheck.id == id && table == tables::paycheckDefinitions) {
+                return u"pay period %1"_s.arg(period.paycheck.sequence);
+            }
+            if (table == tables::payPeriodItems) {
+                if (QString name = named(period.items, description); !name.isEmpty()) {
+                    return name;
+                }
+            }
+        }
+    } else if (table == tables::billDefinitions) {
+        return named(_data->bills, [](const BillDefinition& bill) {
+            return bill.nameOverride.value_or(bill.name);
+        });
+    } else if (table == tables::payouts) {
+        const QString name = named(_data->importantPayouts, description);
+        return name.isEmpty() ? named(_data->notablePayouts, description) : name;
+    } else if (table == tables::miscItems) {
+        return named(_data->miscItems, description);
+    }
+    return {};
 }
 
 bool DashboardScreen::focusNextPrevChild(bool next) {
@@ -241,6 +283,7 @@ void DashboardScreen::_followOutsideChanges() {
     // and nothing loaded from the file before reaches the screen.
     connect(&_db, &AppDatabase::fileReopened, this, [this] {
         _computed.reset();
+        _toldMonth.reset();
         _loading = true;
         ++_loadNumber;
         _loadInFlight = false;
@@ -385,7 +428,28 @@ void DashboardScreen::_render() {
                            miscSpendCents, data.plan.id);
     _miscSpendCard->setInputs(data.miscItems, data.plan.id);
     _pages->setCurrentWidget(_contentPage);
+    _tell(data);
     Q_EMIT monthShown();
+}
+
+void DashboardScreen::_tell(const MonthData& data) {
+    const QString answers = monthAnswersText(_netBalanceCents, _computed->path, data.plan.month,
+                                             data.plan.bufferAmountCents);
+    if (_toldMonth != data.plan.id) {
+        const QString month =
+            fullMonthName(data.plan.month) + u' ' + QString::number(data.plan.year);
+        // The first month is named by the window as it opens.
+        if (_toldMonth) {
+            sayInWindow(this, month + u": "_s + answers);
+        }
+        _toldMonth = data.plan.id;
+        Q_EMIT monthNamed(month);
+    } else if (answers != _toldAnswers) {
+        // Loads follow writes: a keystroke moves nothing, nor does an edit that leaves the
+        // answers as they were.
+        sayInWindow(this, answers);
+    }
+    _toldAnswers = answers;
 }
 
 void DashboardScreen::_showFailure(const std::exception& error) {

@@ -58,6 +58,8 @@ public:
 Q_SIGNALS:
     // A load of the shown month was applied to the screen.
     void monthShown();
+    // Another month is shown: "December 2026".
+    void monthNamed(const QString& name);
 
 protected:
     // Tab follows the reading order of the window: the top bar, the ledger, then the column on
@@ -79,6 +81,11 @@ private:
     void _startLoad();
     void _render();
     void _showFailure(const std::exception& error);
+    // What the shown month calls a row ("pay period 1", "Groceries"); empty when not shown.
+    QString _nameOf(QStringView table, qint64 id) const;
+    // Tells screen readers which month is shown when it changed, and what an edit moved when
+    // the month's answers changed.
+    void _tell(const MonthData& data);
     void _followOutsideChanges();
 
     AppDatabase& _db;
@@ -114,4 +121,7 @@ private:
     BillsPanel* _billsPanel = nullptr;
     LuxuryCard* _luxuryCard = nullptr;
     MiscSpendCard* _miscSpendCard = nullptr;
+    // The month and the answers screen readers were last told of.
+    std::optional<qint64> _toldMonth;
+    QString _toldAnswers;
 };

@@ -208,8 +208,13 @@ void BillRow::setInputs(const Inputs& inputs) {
                            QColor::fromRgba(overridden ? theme::paleBlue : theme::warnAmber));
         _chargeColumn->setWrenchWanted(inputs.computedByRules && !overridden);
     }
-    if (first || before->line.balanceCents != inputs.line.balanceCents) {
+    if (billChanged || before->line.balanceCents != inputs.line.balanceCents ||
+        before->computedByRules != inputs.computedByRules) {
         showBalance(_balance, inputs.line.balanceCents);
+        const QString words =
+            ledger::rowWords(inputs.line.balanceCents,
+                             inputs.computedByRules && !bill.amountOverrideCents.has_value());
+        ledger::explainRow({_date, _description->mainCell(), _charge}, words);
     }
     setDataLook(false, inputs.isLast);
 

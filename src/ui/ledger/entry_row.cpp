@@ -63,6 +63,7 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
     const std::optional<Shown> before = std::exchange(_shown, std::move(next));
     const bool first = !before;
     const EntryFields& was = first ? fields : before->fields;
+    const bool balanceMoved = first || before->line.balanceCents != line.balanceCents;
     if (first || was.date != fields.date || was.planMonth != fields.planMonth) {
         ledger::showDate(_date, {fields.date, fields.planMonth});
     }
@@ -79,8 +80,10 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
         before->line.amountCents != line.amountCents) {
         ledger::showCharge(_charge, line.amountCents, fields.amountCents);
     }
-    if (first || before->line.balanceCents != line.balanceCents) {
+    if (balanceMoved) {
         showBalance(_balance, line.balanceCents);
+        ledger::explainRow({_date, _description->mainCell(), _charge},
+                           ledger::rowWords(line.balanceCents));
     }
     setDataLook(line.amountCents > 0, isLast);
 

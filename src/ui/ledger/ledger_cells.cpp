@@ -88,6 +88,17 @@ void showColour(InlineEditCell* cell, const QColor& colour) {
     }
 }
 
+QString rowWords(qint64 balanceCents, bool computedByRules) {
+    const QString balance = u"balance "_s + money::formatCents(balanceCents);
+    return computedByRules ? u"computed by payment rules; "_s + balance : balance;
+}
+
+void explainRow(std::initializer_list<InlineEditCell*> cells, const QString& words) {
+    for (InlineEditCell* cell : cells) {
+        cell->setHeardAfter(words);
+    }
+}
+
 QString fieldName(const QString& field, const QString& rowName) {
     return field + u", "_s + rowName;
 }

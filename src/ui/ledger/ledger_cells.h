@@ -44,6 +44,13 @@ InlineEditCell::Config chargeCellConfig(std::function<void(qint64)> onSaved);
 void showTexts(InlineEditCell* cell, const QString& displayText, const QString& editText);
 void showColour(InlineEditCell* cell, const QColor& colour);
 
+// What each focusable cell of a row says after its own words, so that the row's running balance
+// is heard on whichever cell the focus is: "balance $1,800.00", or for a bill whose amount the
+// payment rules computed, "computed by payment rules; balance $1,800.00".
+QString rowWords(qint64 balanceCents, bool computedByRules = false);
+// Gives the row's cells the row's words, heard after their own.
+void explainRow(std::initializer_list<InlineEditCell*> cells, const QString& words);
+
 // "Charge, Groceries": a control's field and the row it belongs to, for screen readers.
 QString fieldName(const QString& field, const QString& rowName);
 // What a row is called when its description is empty.

@@ -167,7 +167,9 @@ void PayPeriodBlock::_showPaycheck(const PaycheckShown& shown) {
 
     _paycheckRow->setVisible(shown.line.has_value());
     if (shown.line) {
+        const QString words = ledger::rowWords(shown.line->balanceCents);
         ledger::showDate(_date, {date, shown.planMonth});
+        ledger::explainRow({_date, _amount}, words);
         if (_date->config().autofocus != shown.isNew) {
             _date->setAutofocus(shown.isNew);
         }

@@ -243,6 +243,14 @@ void TopBar::_buildMonthGrid() {
                          .active = true,
                          .current = current,
                          .isAdd = false});
+        // The year and which month is shown are said with the square; the shown month's square
+        // also reads the month's answers, so they are heard with a control that takes the focus.
+        const QString named = fullMonthName(month.month) + u' ' + QString::number(month.year);
+        square->setAccessibleDescription(
+            current ? u"%1, the month shown. %2"_s.arg(
+                          named, monthAnswersText(_inputs.netBalanceCents, _inputs.path,
+                                                  month.month, _inputs.bufferCents))
+                    : named);
         square->setOnTap([this, month, current] {
             if (current && _isFutureMonth(month)) {
                 _confirmDelete(month);

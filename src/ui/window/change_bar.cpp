@@ -108,6 +108,7 @@ void ChangeBar::_show(const QString& text) {
     show();
     _hideLater(_use->active());
     announceAlert(this);
+    Q_EMIT shown(text);
 }
 
 void ChangeBar::paintEvent(QPaintEvent*) {

@@ -14,9 +14,9 @@ class QPushButton;
 // A strip across the top of the window, of the message bar's family, that says for a few
 // seconds what a removal, an undo or a redo did. After a removal it offers to take it back, and
 // after a change lost to a replaced file to make it again. Screen readers hear each message as
-// an alert. It stays while the pointer or the focus is on it, and it lies over the top of the
-// content rather than pushing it down, so that no row moves under the pointer when it comes or
-// goes.
+// it shows, through the window's spoken notice. It stays while the pointer or the focus is on it,
+// and it lies over the top of the content rather than pushing it down, so that no row moves under
+// the pointer when it comes or goes.
 class ChangeBar : public QFrame {
     Q_OBJECT
 
@@ -34,6 +34,10 @@ public:
     QString text() const;
     // The bar lies over the top edge of `content`, a widget of the same parent, following it.
     void placeOver(QWidget* content);
+
+Q_SIGNALS:
+    // A message showed: the window has it spoken (sayInWindow()).
+    void shown(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,11 +3,14 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "database/recorded_change.h"
 
 // How the window names a recorded change to the user, from the rows it touched: what was done
-// to which row ("remove pay period #2", "add bill", "edit item Groceries", "delete March 2025").
+// to which row ("remove pay period #2", "add bill", "edit item Groceries", "delete March 2025"),
+// and where the change holds them, with the row's amount: "Gas $60.00 removed from pay period 1",
+// "Groceries $50.00 to $175.00".
 struct ChangeName {
     QString label;
     // The change removed rows the user may want back at once.
@@ -19,4 +22,9 @@ struct ChangeName {
     QString subject;
 };
 
-ChangeName nameOfChange(const QList<RowChange>& rows);
+// What the screen calls a row of a table by its id ("pay period 1", "Groceries"); empty for a row
+// it does not show. An update's change holds only the values it changed, and a row's parent is
+// known by its id only.
+using RowNamer = std::function<QString(QStringView table, qint64 id)>;
+
+ChangeName nameOfChange(const QList<RowChange>& rows, const RowNamer& nameOf = {});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -13,4 +14,6 @@ struct HistoryScreen {
     // The month on screen was deleted: show another.
     std::function<void(qint64 deletedMonthPlanId)> leave;
     std::function<void()> refresh;
+    // What the screen calls a row it shows ("pay period 1", "Groceries"), for naming changes.
+    std::function<QString(QStringView table, qint64 id)> nameOf;
 };

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "database/app_database.h"
+#include "ui/common/text/spoken_notice.h"
 #include "ui/common/when_done.h"
 #include "ui/window/change_bar.h"
 #include "ui/window/change_name.h"
@@ -53,6 +54,9 @@ MainWindow::MainWindow(QSettings& prefs, QWidget* home, QWidget* parent)
     layout->addWidget(home, 1);
     _changeBar = new ChangeBar(frame);
     _changeBar->placeOver(home);
+    const auto say = [this](const QString& text) { sayInWindow(this, text); };
+    connect(_messageBar, &MessageBar::shown, this, say);
+    connect(_changeBar, &ChangeBar::shown, this, say);
     setCentralWidget(frame);
 }
 
@@ -146,8 +150,14 @@ void MainWindow::offerUndoOfRestores(AppDatabase& db) {
     });
 }
 
+void MainWindow::showMonthName(const QString& month) {
+    _monthName = month;
+    setWindowTitle(_monthName.isEmpty() ? _title : _title + u" \u2014 "_s + _monthName);
+}
+
 void MainWindow::showWith(const WindowOptions& stored) {
-    setWindowTitle(stored.title);
+    _title = stored.title;
+    showMonthName(_monthName);
     setMinimumSize(stored.minimumSize);
     // With the platform window created, the frame it adds around the content is known on the
     // platforms that tell it before the window is mapped.

@@ -25,6 +25,9 @@ public:
     // then shows and focuses it. Corrected options are written back at once.
     void showWith(const WindowOptions& stored);
 
+    // The window's title names the month shown: "tally-nest — December 2026".
+    void showMonthName(const QString& month);
+
     // Restores the window from the task bar and puts it in front with the keyboard focus.
     void bringToFront();
 
@@ -57,4 +60,6 @@ private:
     MessageBar* _messageBar = nullptr;
     ChangeBar* _changeBar = nullptr;
     bool _shown = false;
+    QString _title;
+    QString _monthName;
 };

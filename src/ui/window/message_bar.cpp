@@ -38,6 +38,7 @@ void MessageBar::showMessage(const QString& text) {
     setAccessibleName(text);
     show();
     announceAlert(this);
+    Q_EMIT shown(text);
 }
 
 QString MessageBar::text() const {

@@ -7,8 +7,8 @@ class QLabel;
 
 // A strip across the top of the window that tells the user something went wrong, with a close
 // button. Hidden until there is something to say; a new message replaces the one shown. Screen
-// readers see an alert named by the message, and are told when one shows, so the reason is
-// spoken without moving the focus.
+// readers see an alert named by the message, and the window speaks it as it shows, without moving
+// the focus.
 class MessageBar : public QFrame {
     Q_OBJECT
 
@@ -17,6 +17,10 @@ public:
 
     void showMessage(const QString& text);
     QString text() const;
+
+Q_SIGNALS:
+    // A message showed: the window has it spoken (sayInWindow()).
+    void shown(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -60,7 +60,7 @@ void UndoHistory::_record(const RecordedChange& change, quint64 generation) {
     }
     ChangeName name;
     try {
-        name = nameOfChange(change.rows());
+        name = nameOfChange(change.rows(), _screen.nameOf);
     } catch (const std::exception&) {
         name.label = u"change"_s;
         name.subject = u"The change"_s;

@@ -68,6 +68,9 @@ public:
 
 protected:
     QString shownText() const override { return button()->shownWords().value_or(QString()); }
+    TextBox textBox() const override {
+        return {button(), button()->rect(), button()->font(), Qt::AlignCenter};
+    }
 
 private:
     TapButton* button() const { return static_cast<TapButton*>(widget()); }

@@ -26,7 +26,13 @@ public:
     }
 
 protected:
-    QString shownText() const override { return static_cast<QLabel*>(widget())->text(); }
+    QString shownText() const override { return label()->text(); }
+    TextBox textBox() const override {
+        return {label(), label()->contentsRect(), label()->font(), label()->alignment()};
+    }
+
+private:
+    QLabel* label() const { return static_cast<QLabel*>(widget()); }
 };
 
 QAccessibleInterface* figureLabelAccessibleFactory(const QString&, QObject* object) {

@@ -80,6 +80,11 @@ public:
     // Words that explain what the cell shows (its tooltip and accessible description) while no
     // refusal is shown; empty for none.
     void setExplanation(const QString& words);
+    // Words of the cell's row that screen readers hear after the cell's own description ("balance
+    // $1,800.00"). Readers ask for them as the focus arrives: a new value is told to no one, since
+    // a reload gives every row a new one and readers drop events past a burst.
+    void setHeardAfter(const QString& words) { _heardAfter = words; }
+    const QString& heardAfter() const { return _heardAfter; }
 
     // Enters the text as if the user had opened the cell, typed it and pressed Enter: saved when
     // the validator accepts it, else left in the editor with the refusal shown.
@@ -146,6 +151,7 @@ private:
     FocusRing _focusRing;
     SaveCallback _saveOpenedWith;
     QString _explanation;
+    QString _heardAfter;
     // The line under the refused editor; made on the first refusal, on the cell's window.
     QPointer<RefusalLine> _refusalLine;
 };

@@ -7,6 +7,8 @@
 #include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/text/shown_text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The cell reads as the whole text it displays, also where the display elides it. Text set
@@ -22,6 +24,16 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.editable = true;
         return state;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        const QString& after = cell()->heardAfter();
+        // A refusal is heard on its own: its reason is what the user must act on.
+        if (t != QAccessible::Description || after.isEmpty() || cell()->hasError()) {
+            return own;
+        }
+        return own.isEmpty() ? after : own + u". "_s + after;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -52,6 +64,10 @@ protected:
     // A cell with nothing to edit shows a hint ("add note..."), which is no value to read.
     QString shownText() const override {
         return cell()->config().editText.isEmpty() ? QString() : cell()->displayText();
+    }
+    TextBox textBox() const override {
+        return {cell(), cell()->rect(), cell()->config().font,
+                cell()->config().textAlign | Qt::AlignVCenter};
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/common/text/labels.h"
+#include "ui/common/text/spoken_notice.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;
@@ -16,6 +17,8 @@ constexpr double reasonPointSize = 9;
 }  // namespace
 
 RefusalLine::RefusalLine(QWidget* anchor) : QLabel(anchor->window()), _anchor(anchor) {
+    // Spoken as it shows: the editor keeps the focus, and Qt's bridge has no invalid-entry state.
+    giveNoticeRole(this);
     setObjectName(u"refusalLine"_s);
     styleLabel(this, theme::alertRed, reasonPointSize);
     setAutoFillBackground(true);
@@ -35,7 +38,7 @@ void RefusalLine::showReason(const QString& why) {
     adjustSize();
     _place();
     raise();
-    show();
+    showNotice(this);
 }
 
 bool RefusalLine::eventFilter(QObject* watched, QEvent* event) {

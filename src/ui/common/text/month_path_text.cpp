@@ -57,6 +57,22 @@ QString balanceCurveText(const engine::MonthPath& path, qint64 month) {
     return text;
 }
 
+QString monthAnswersText(qint64 netBalanceCents, const engine::MonthPath& path, qint64 month,
+                         qint64 bufferCents) {
+    QString text = u"Net balance "_s + money::formatCents(netBalanceCents);
+    if (path.lowestDay < 1) {
+        return text;
+    }
+    text += u"; lowest %1 on %2"_s.arg(money::formatCents(path.lowestCents),
+                                       pathDayText(month, path.lowestDay));
+    if (path.lowestCents < 0) {
+        text += u", under zero"_s;
+    } else if (path.lowestCents < bufferCents) {
+        text += u", under the buffer"_s;
+    }
+    return text;
+}
+
 QRgb pathColour(const engine::MonthPath& path, qint64 bufferCents) {
     if (path.lowestCents < 0) {
         return theme::alertRed;

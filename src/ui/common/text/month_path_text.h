@@ -24,6 +24,12 @@ QString dayRunsText(const QList<int>& days, qint64 month);
 // reader hears for the curve.
 QString balanceCurveText(const engine::MonthPath& path, qint64 month);
 
+// What an edit moved, in the words a screen reader speaks: "Net balance $1,927.50; lowest
+// -$12.50 on Dec 10, under zero" (or "under the buffer"; a month without days says the net
+// balance only).
+QString monthAnswersText(qint64 netBalanceCents, const engine::MonthPath& path, qint64 month,
+                         qint64 bufferCents);
+
 // alertRed when the path goes under zero, warnAmber under the buffer, else the calm label
 // colour.
 QRgb pathColour(const engine::MonthPath& path, qint64 bufferCents);

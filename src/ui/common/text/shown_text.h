@@ -2,7 +2,11 @@
 #pragma once
 
 #include <QAccessible>
+#include <QFont>
+#include <QRect>
 #include <QString>
+
+class QWidget;
 
 // The text interface through which screen readers read what a control shows: its figure or its
 // words. Qt's AT-SPI bridge sends a control's text only through this interface, so a control
@@ -19,14 +23,25 @@ public:
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override { return int(shownText().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // Where each character is drawn, on the screen: a reader's review mode places the words by
+    // these boxes.
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
 protected:
+    // Where the control draws its text: in `box` of `widget`, in `font`, aligned so.
+    struct TextBox {
+        const QWidget* widget = nullptr;
+        QRect box;
+        QFont font;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+
     // The whole text the control shows, also where its display cuts it short.
     virtual QString shownText() const = 0;
+    virtual TextBox textBox() const = 0;
 };
 
 // Tells screen readers that what `object` shows changed from `before` to `after`.

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The words screen readers are given without the focus moving: what a change did, what an edit
+// moved, and how the spoken notice joins what is said at one moment.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include "dashboard_base_fixture.h"
+#include "database/tables.h"
+#include "support/test_support.h"
+#include "ui/common/text/month_path_text.h"
+#include "ui/common/text/spoken_notice.h"
+#include "ui/window/change_name.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+RowChange row(QStringView table, RowChange::Kind kind, qint64 id, QHash<QString, SqlValue> before,
+              QHash<QString, SqlValue> after = {}) {
+    return {table.toString(), kind, id, std::move(before), std::move(after)};
+}
+
+// What the screen calls the rows it shows.
+QString shownName(QStringView table, qint64 id) {
+    if (table == tables::paycheckDefinitions && id == 7) {
+        return u"pay period 1"_s;
+    }
+    if (table == tables::payPeriodItems && id == 3) {
+        return u"Groceries"_s;
+    }
+    return {};
+}
+
+struct NameCase {
+    const char* what;
+    RowChange change;
+    QString label;
+    QString removalText;  // empty: no removal
+};
+
+TEST(SpokenChangeNames, SayTheRowItsAmountAndWhereItWas) {
+    using Kind = RowChange::Kind;
+    const NameCase cases[] = {
+        {"an item removed from its pay period",
+         row(tables::payPeriodItems, Kind::deleted, 4,
+             {{u"description"_s, u"Gas"_s},
+              {u"amountCents"_s, qint64(6000)},
+              {u"paycheckId"_s, qint64(7)}}),
+         u"Gas $60.00 removed from pay period 1"_s, u"Removed Gas $60.00 from pay period 1"_s},
+        {"a charge changed, its name from the screen",
+         row(tables::payPeriodItems, Kind::updated, 3, {{u"amountCents"_s, qint64(5000)}},
+             {{u"amountCents"_s, qint64(17500)}}),
+         u"Groceries $50.00 to $175.00"_s,
+         {}},
+        {"a misc item removed, with no pay period",
+         row(tables::miscItems, Kind::deleted, 9,
+             {{u"description"_s, u"Books"_s}, {u"amountCents"_s, qint64(3000)}}),
+         u"Books $30.00 removed"_s, u"Removed Books $30.00"_s},
+        {"a renamed item keeps the edit's words",
+         row(tables::payPeriodItems, Kind::updated, 5, {{u"description"_s, u"Rent"_s}},
+             {{u"description"_s, u"Lease"_s}}),
+         u"edit item Rent"_s,
+         {}},
+        {"an untitled item the screen does not show",
+         row(tables::payPeriodItems, Kind::deleted, 6,
+             {{u"description"_s, u""_s},
+              {u"amountCents"_s, qint64(0)},
+              {u"paycheckId"_s, qint64(8)}}),
+         u"remove item"_s, u"Removed item"_s},
+        {"a pay period",
+         row(tables::paycheckDefinitions, Kind::deleted, 7, {{u"sequence"_s, qint64(2)}}),
+         u"remove pay period #2"_s, u"Removed pay period #2"_s},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ChangeName name = nameOfChange({c.change}, &shownName);
+        EXPECT_EQ(name.label, c.label);
+        EXPECT_EQ(name.isRemoval, !c.removalText.isEmpty());
+        EXPECT_EQ(name.removalText, c.removalText);
+    }
+}
+
+TEST(SpokenMonthAnswers, SayTheNetBalanceAndTheLowestPointAgainstZeroAndTheBuffer) {
+    struct Case {
+        const char* what;
+        qint64 lowestCents;
+        int lowestDay;
+        QString text;
+    };
+    const Case cases[] = {
+        {"above the buffer", 180000, 10, u"Net balance $1,927.50; lowest $1,800.00 on Dec 10"_s},
+        {"under the buffer", 5000, 10,
+         u"Net balance $1,927.50; lowest $50.00 on Dec 10, under the buffer"_s},
+        {"at the buffer", 10000, 3, u"Net balance $1,927.50; lowest $100.00 on Dec 3"_s},
+        {"under zero", -1250, 10, u"Net balance $1,927.50; lowest -$12.50 on Dec 10, under zero"_s},
+        {"a month without days", 0, 0, u"Net balance $1,927.50"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::MonthPath path;
+        path.lowestCents = c.lowestCents;
+        path.lowestDay = c.lowestDay;
+        EXPECT_EQ(monthAnswersText(192750, path, 12, 10000), c.text);
+    }
+}
+
+TEST(SpokenNotice, SaysWhatWasSaidAtOneMomentOnceAndAsOne) {
+    QWidget window;
+    window.show();
+    sayInWindow(&window, u"Undid: Gas $60.00 removed from pay period 1"_s);
+    auto* notice = window.findChild<SpokenNotice*>();
+    ASSERT_NE(notice, nullptr);
+    QSignalSpy spoken(notice, &SpokenNotice::spoken);
+    sayInWindow(&window, u"Net balance $1,927.50"_s);
+    sayInWindow(&window, u"Net balance $1,927.50"_s);
+    EXPECT_FALSE(notice->isVisible());  // not yet: the reload's burst passes first
+    ASSERT_TRUE(spinUntil([&] { return spoken.count() > 0; }));
+    EXPECT_EQ(notice->words(),
+              u"Undid: Gas $60.00 removed from pay period 1. Net balance $1,927.50"_s);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->focusPolicy(), Qt::NoFocus);
+    QTest::qWait(int(SpokenNotice::delay.count()) * 2);
+    EXPECT_EQ(spoken.count(), 1);
+    // One notice per window: the words said later come from the same one.
+    sayInWindow(&window, u"December 2026: Net balance $1,927.50"_s);
+    EXPECT_EQ(window.findChildren<SpokenNotice*>().size(), 1);
+    ASSERT_TRUE(spinUntil([&] { return spoken.count() == 2; }));
+    EXPECT_EQ(notice->words(), u"December 2026: Net balance $1,927.50"_s);
+}
+
+class SpokenMonthTest : public SeededMonthFixture {
+protected:
+    InlineEditCell* cellNamed(const QString& name) {
+        for (auto* cell : screen->findChildren<InlineEditCell*>()) {
+            if (cell->accessibleName() == name && cell->isVisible()) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// An edit that moves the month's answers is told once; one that moves nothing is not told.
+TEST_F(SpokenMonthTest, AnEditIsToldWhenItMovesTheMonthsAnswersOnly) {
+    const qint64 paycheck = addPaycheck(1, march(1), 300000);
+    addItem(paycheck, u"Groceries"_s, 5000, march(10));
+    start();
+    ASSERT_TRUE(shows([](const MonthData& data) { return data.paychecks.size() == 1; }));
+    InlineEditCell* charge = cellNamed(u"Charge, Groceries"_s);
+    ASSERT_NE(charge, nullptr);
+    // The row's balance is heard with each of its cells.
+    EXPECT_EQ(charge->heardAfter(), u"balance $2,950.00"_s);
+
+    ASSERT_TRUE(enter(charge, u"175"_s));
+    SpokenNotice* notice = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        notice = screen->findChild<SpokenNotice*>();
+        return notice != nullptr && notice->isVisible();
+    }));
+    EXPECT_EQ(notice->words(), u"Net balance $2,825.00; lowest $2,825.00 on Mar 10"_s);
+    EXPECT_EQ(charge->heardAfter(), u"balance $2,825.00"_s);
+
+    QSignalSpy spoken(notice, &SpokenNotice::spoken);
+    InlineEditCell* description = cellNamed(u"Description, Groceries"_s);
+    ASSERT_NE(description, nullptr);
+    ASSERT_TRUE(enter(description, u"Food"_s));
+    ASSERT_TRUE(shows([](const MonthData& data) {
+        return data.paychecks.value(0).items.value(0).description == u"Food"_s;
+    }));
+    QTest::qWait(int(SpokenNotice::delay.count()) * 3);
+    EXPECT_EQ(spoken.count(), 0);
+}
+
+}  // namespace
