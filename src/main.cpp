@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "app/app_info.h"
 #include "app/command_line.h"
@@ -48,6 +51,24 @@ int finish(CommandLineOutcome outcome) {
     std::fputs(qPrintable(outcome.standardOutput), stdout);
     std::fputs(qPrintable(outcome.standardError), stderr);
     return outcome.exitCode;
+}
+
+// How long the window waits for the month before it shows its spinner (a file another program
+// holds, a slow disk).
+constexpr std::chrono::milliseconds monthWait{400};
+
+// Maps the window once the month is on it, so that its first frame is the month and not a
+// spinner followed by the month; after `monthWait` without it, shows it as it is.
+void showWithTheMonth(MainWindow& window, DashboardScreen& dashboard,
+                      const WindowOptions& options) {
+    auto shown = std::make_shared<bool>(false);
+    const auto show = [&window, options, shown] {
+        if (!std::exchange(*shown, true)) {
+            window.showWith(options);
+        }
+    };
+    QObject::connect(&dashboard, &DashboardScreen::monthShown, &window, show);
+    QTimer::singleShot(monthWait, &window, show);
 }
 
 }  // namespace
@@ -99,6 +120,6 @@ int main(int argc, char** argv) {
     // A request to end from outside closes the program as its window's close button does.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
-    window.showWith(windowOptionsFrom(*prefs));
+    showWithTheMonth(window, *dashboard, windowOptionsFrom(*prefs));
     return QApplication::exec();
 }

@@ -97,6 +97,10 @@ QFuture<backups::BackupInfo> AppDatabase::backUp(backups::Reason reason) {
         [worker = _worker.get(), reason] { return worker->backUp(reason); });
 }
 
+void AppDatabase::backUpDayStartIfDue() {
+    _careForFile<void>([worker = _worker.get()] { worker->backUpDayStartIfDue(); });
+}
+
 QFuture<QList<backups::BackupInfo>> AppDatabase::listBackups() {
     return _careForFile<QList<backups::BackupInfo>>(
         [folder = backups::folderFor(filePath())] { return backups::list(folder); });
