@@ -11,7 +11,9 @@ are the medians of the per-round ratios, which hold on a machine that other work
 now and then, and the medians of the raw figures.
 
 Usage: bench/start/start_to_drawn_month.py [--build build-test] [--rounds 8] [--program PATH]
-(--program measures another build of tally-nest with this build's probe and files)
+                                           [--compare PATH]
+(--program measures another build of tally-nest with this build's probe and files; --compare
+adds another build to the same rounds, e.g. the one before a change, with files of its own)
 """
 
 import argparse
@@ -79,6 +81,7 @@ def main():
     parser.add_argument("--build", default="build-test", type=Path)
     parser.add_argument("--rounds", default=8, type=int)
     parser.add_argument("--program", type=Path)
+    parser.add_argument("--compare", type=Path)
     args = parser.parse_args()
     build = args.build.resolve()
     probe = build / "bench" / "start_probe"
@@ -91,6 +94,12 @@ def main():
             Program("one", [program], tally_home(root, "one", seeder, 1)),
             Program("many", [program], tally_home(root, "many", seeder, 1200)),
         ]
+        if args.compare:
+            other = str(args.compare.resolve())
+            programs += [
+                Program("one'", [other], tally_home(root, "one-compared", seeder, 1)),
+                Program("many'", [other], tally_home(root, "many-compared", seeder, 1200)),
+            ]
         xvfb, display = start_xvfb()
         try:
             # A first start of each writes what later starts find (the month chosen, the
@@ -114,15 +123,19 @@ def main():
 
     print(f"{args.rounds} rounds; medians of the raw figures (ms from the start; RSS in MiB "
           "2 s after the map):")
-    for name in ("empty", "one", "many"):
+    for name in figures:
         print(f"  {name:6} mapped {median(name, 'map'):7.1f}  settled {median(name, 'settle'):7.1f}"
               f"  RSS {median(name, 'rss') / 1024:6.1f}")
-    print("medians of the per-round ratios:")
-    print(f"  mapped, one month / empty window        {ratios('one', 'empty', 'map'):.2f}")
-    print(f"  paint settled, one month / empty window {ratios('one', 'empty', 'settle'):.2f}")
-    print(f"  paint settled, 1,200 months / one month {ratios('many', 'one', 'settle'):.2f}")
-    print(f"  memory, one month / empty window        {ratios('one', 'empty', 'rss'):.2f}")
-    print(f"  memory, 1,200 months / one month        {ratios('many', 'one', 'rss'):.2f}")
+    marks = ["", "'"] if args.compare else [""]
+    for mark in marks:
+        one, many = "one" + mark, "many" + mark
+        title = str(args.compare) if mark else "tally-nest"
+        print(f"medians of the per-round ratios, {title}:")
+        print(f"  mapped, one month / empty window        {ratios(one, 'empty', 'map'):.2f}")
+        print(f"  paint settled, one month / empty window {ratios(one, 'empty', 'settle'):.2f}")
+        print(f"  paint settled, 1,200 months / one month {ratios(many, one, 'settle'):.2f}")
+        print(f"  memory, one month / empty window        {ratios(one, 'empty', 'rss'):.2f}")
+        print(f"  memory, 1,200 months / one month        {ratios(many, one, 'rss'):.2f}")
 
 
 if __name__ == "__main__":

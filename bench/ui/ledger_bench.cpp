@@ -243,7 +243,7 @@ BENCHMARK(BM_WriteAndReloadTheMonth)
 
 // One press of Tab in the month: the focus moved from an item's charge to the next control of
 // the screen in reading order (then back, with Shift+Tab), with what the screen does on a
-// change of focus.
+// change of focus, and the layout and painting that follow.
 void BM_TabToTheNextControl(benchmark::State& state) {
     MonthOnScreen& month = front(state);
     LedgerTable* ledger = month.screen->findChild<LedgerTable*>();
@@ -251,9 +251,12 @@ void BM_TabToTheNextControl(benchmark::State& state) {
         ->itemRow(month.itemId)
         ->chargeCell()
         ->setFocus(Qt::TabFocusReason);
+    QCoreApplication::sendPostedEvents();
     bool forward = true;
     for (auto _ : state) {
         focusNextInReadingOrder(month.screen.get(), forward);
+        // The layout and painting that the move asks for.
+        QCoreApplication::sendPostedEvents();
         forward = !forward;
     }
 }
@@ -273,9 +276,11 @@ void BM_FocusBetweenTwoPlainLineEdits(benchmark::State& state) {
     window.show();
     window.activateWindow();
     spinUntil([&] { return QApplication::activeWindow() == &window; });
+    QCoreApplication::sendPostedEvents();
     std::size_t next = 0;
     for (auto _ : state) {
         edits[next]->setFocus(next == 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        QCoreApplication::sendPostedEvents();
         next = 1 - next;
     }
 }
