@@ -334,9 +334,9 @@ QByteArray Worker::_recordChange(const ChangeSession& session) {
 }
 
 std::exception_ptr Worker::_executeReading(Job& job) {
-    _db->exec("PRAGMA query_only = ON;");
+    _changes.refuseWrites(true);
     std::exception_ptr failure = job.execute(*_db);
-    _db->exec("PRAGMA query_only = OFF;");
+    _changes.refuseWrites(false);
     return failure;
 }
 
