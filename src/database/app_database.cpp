@@ -89,7 +89,7 @@ QString AppDatabase::filePath() const {
 
 void AppDatabase::checkForOutsideChanges() {
     // The worker looks before every job; an empty one is enough.
-    run([](SQLite::Database&) {});
+    read([](SQLite::Database&) {});
 }
 
 QFuture<backups::BackupInfo> AppDatabase::backUp(backups::Reason reason) {
