@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -69,6 +71,24 @@ int answerWithoutWindow(int& argc, char** argv, const QStringList& arguments) {
     return finish(parseCommandLineWithoutDisplay(QCoreApplication::arguments()));
 }
 
+// How long the window waits for the month before it shows its spinner (a file another program
+// holds, a slow disk).
+constexpr std::chrono::milliseconds monthWait{400};
+
+// Maps the window once the month is on it, so that its first frame is the month and not a
+// spinner followed by the month; after `monthWait` without it, shows it as it is.
+void showWithTheMonth(MainWindow& window, DashboardScreen& dashboard,
+                      const WindowOptions& options) {
+    auto shown = std::make_shared<bool>(false);
+    const auto show = [&window, options, shown] {
+        if (!std::exchange(*shown, true)) {
+            window.showWith(options);
+        }
+    };
+    QObject::connect(&dashboard, &DashboardScreen::monthShown, &window, show);
+    QTimer::singleShot(monthWait, &window, show);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +136,6 @@ int main(int argc, char** argv) {
     // A request to end from outside closes the program as its window's close button does.
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
-    window.showWith(windowOptionsFrom(*prefs));
+    showWithTheMonth(window, *dashboard, windowOptionsFrom(*prefs));
     return QApplication::exec();
 }

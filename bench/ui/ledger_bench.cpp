@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One edit of a pay-period item's charge through the whole loop the program runs: the charge
+// One edit of a pay-period item's charge through the whole loop the program runs (the charge
 // cell's save action writes the amount, the dashboard reloads and reassembles the month, and
-// the ledger updates its rows in place, lays out and paints. The month is a large one: 40
-// paychecks of 25 items and 150 bills.
+// the ledger updates its rows in place, lays out and paints), and one press of Tab, each in an
+// ordinary month (3 paychecks of 8 items, 15 bills) and in a large one (40 paychecks of 25 items,
+// 150 bills). A focus change between two plain line edits is the floor of any Tab press. All
+// of them run in this one program, so that each figure reads as a ratio to the others of the
+// same run, whatever else the machine is doing.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <array>
@@ -30,7 +35,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct BigMonthOnScreen {
+struct MonthShape {
+    int paychecks;
+    int itemsPerPaycheck;
+    int bills;
+};
+
+// The benchmarks' argument picks the month.
+constexpr std::array<MonthShape, 2> shapes{{{3, 8, 15}, {40, 25, 150}}};
+constexpr std::array<const char*, 2> shapeNames{"ordinary", "large"};
+
+struct MonthOnScreen {
     QTemporaryDir dir;
     AppDatabase db{dir.filePath(u"tally_nest.sqlite"_s)};
     QSettings prefs{dir.filePath(u"tally-nest.conf"_s), QSettings::IniFormat};
@@ -41,7 +56,7 @@ struct BigMonthOnScreen {
     std::unique_ptr<DashboardScreen> screen;
 };
 
-std::unique_ptr<BigMonthOnScreen> big;
+std::array<std::unique_ptr<MonthOnScreen>, 2> onScreen;
 
 void spinUntil(const std::function<bool()>& done) {
     while (!done()) {
@@ -49,20 +64,20 @@ void spinUntil(const std::function<bool()>& done) {
     }
 }
 
-// 40 paychecks of 25 items and 150 bills, written in one transaction.
-void fill(BigMonthOnScreen& month) {
+// The month's paychecks, items and bills, written in one transaction.
+void fill(MonthOnScreen& month, MonthShape shape) {
     const qint64 planId = month.months.getOrCreateCurrentMonth().result().id;
     const auto ids =
         month.db
-            .transaction([planId](SQLite::Database& db) {
+            .transaction([planId, shape](SQLite::Database& db) {
                 qint64 paycheck = 0;
                 qint64 item = 0;
-                for (int p = 0; p < 40; ++p) {
+                for (int p = 0; p < shape.paychecks; ++p) {
                     const QDateTime payday = QDate(2026, 3, 1 + p % 28).startOfDay();
                     paycheck = insertRow(
                         db, tables::paycheckDefinitions,
                         PaycheckDefinitionsCompanion::insert(planId, p + 1, payday, 250000, p + 1));
-                    for (int i = 0; i < 25; ++i) {
+                    for (int i = 0; i < shape.itemsPerPaycheck; ++i) {
                         auto change =
                             PayPeriodItemsCompanion::insert(paycheck, u"Item %1.%2"_s.arg(p).arg(i),
                                                             4250 + i, payday.addDays(i % 3), i);
@@ -70,7 +85,7 @@ void fill(BigMonthOnScreen& month) {
                         item = insertRow(db, tables::payPeriodItems, change);
                     }
                 }
-                for (int b = 0; b < 150; ++b) {
+                for (int b = 0; b < shape.bills; ++b) {
                     auto bill = BillDefinitionsCompanion::insert(planId, u"Bill %1"_s.arg(b),
                                                                  1 + b % 28, 10000 + b, b);
                     bill.subtitle = std::optional<QString>(u"account"_s);
@@ -84,17 +99,53 @@ void fill(BigMonthOnScreen& month) {
     month.prefs.setValue(u"selectedMonthId"_s, planId);
 }
 
+std::unique_ptr<MonthOnScreen> showMonth(MonthShape shape) {
+    auto month = std::make_unique<MonthOnScreen>();
+    fill(*month, shape);
+    month->screen = std::make_unique<DashboardScreen>(month->db, month->prefs, month->clock);
+    month->screen->resize(1280, 800);
+    month->screen->show();
+    spinUntil([&] {
+        auto* ledger = month->screen->findChild<LedgerTable*>();
+        return ledger->blocks().size() == shape.paychecks &&
+               ledger->billRows().size() == shape.bills;
+    });
+    QCoreApplication::sendPostedEvents();
+    return month;
+}
+
+// The benchmark's month, in front as the user's window is, with the others hidden.
+MonthOnScreen& front(benchmark::State& state) {
+    const auto index = static_cast<std::size_t>(state.range(0));
+    for (std::size_t i = 0; i < onScreen.size(); ++i) {
+        onScreen[i]->screen->setVisible(i == index);
+    }
+    MonthOnScreen& month = *onScreen[index];
+    month.screen->activateWindow();
+    spinUntil([&] { return QApplication::activeWindow() == month.screen.get(); });
+    QCoreApplication::sendPostedEvents();
+    state.counters["rows"] = static_cast<double>(
+        shapes[index].paychecks * shapes[index].itemsPerPaycheck + shapes[index].bills);
+    return month;
+}
+
+void bothMonths(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("month")->Arg(0)->Arg(1);
+}
+
 void BM_EditItemChargeThroughTheWholeLoop(benchmark::State& state) {
-    LedgerTable* ledger = big->screen->findChild<LedgerTable*>();
+    MonthOnScreen& month = front(state);
+    LedgerTable* ledger = month.screen->findChild<LedgerTable*>();
     // Every repetition runs this function anew: the amount alternates across them.
-    static qint64 cents = 1000;
+    static std::array<qint64, 2> cents{1000, 1000};
+    qint64& amount = cents[static_cast<std::size_t>(state.range(0))];
     for (auto _ : state) {
-        EntryRow* row = ledger->block(big->paycheckId)->itemRow(big->itemId);
+        EntryRow* row = ledger->block(month.paycheckId)->itemRow(month.itemId);
         InlineEditCell* charge = row->chargeCell();
-        cents = cents == 1000 ? 2000 : 1000;
-        const QString expected = money::formatCharge(-cents);
+        amount = amount == 1000 ? 2000 : 1000;
+        const QString expected = money::formatCharge(-amount);
         // What Enter in the charge cell runs.
-        charge->config().onSave(money::amountEditText(cents));
+        charge->config().onSave(money::amountEditText(amount));
         spinUntil([&] { return charge->displayText() == expected; });
         // The layout and painting that the new figures ask for.
         QCoreApplication::sendPostedEvents();
@@ -102,6 +153,7 @@ void BM_EditItemChargeThroughTheWholeLoop(benchmark::State& state) {
 }
 // The CPU column is the UI thread's time.
 BENCHMARK(BM_EditItemChargeThroughTheWholeLoop)
+    ->Apply(bothMonths)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
@@ -111,6 +163,7 @@ BENCHMARK(BM_EditItemChargeThroughTheWholeLoop)
 // worker's included: the figure that other programs on the machine cannot inflate.
 BENCHMARK(BM_EditItemChargeThroughTheWholeLoop)
     ->Name("BM_EditItemChargeThroughTheWholeLoop/process_cpu")
+    ->Apply(bothMonths)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
@@ -119,8 +172,8 @@ BENCHMARK(BM_EditItemChargeThroughTheWholeLoop)
     ->ReportAggregatesOnly(true);
 
 // Two computed months that differ in one item's charge, for the shares of the loop below.
-std::array<engine::ComputedMonth, 2> twoEditedMonths() {
-    const engine::ComputedMonth& shown = *big->screen->computed();
+std::array<engine::ComputedMonth, 2> twoEditedMonths(const MonthOnScreen& month) {
+    const engine::ComputedMonth& shown = *month.screen->computed();
     const QList<PaymentRule> noRules;
     std::array<engine::ComputedMonth, 2> months;
     for (qsizetype i = 0; i < 2; ++i) {
@@ -131,11 +184,23 @@ std::array<engine::ComputedMonth, 2> twoEditedMonths() {
     return months;
 }
 
+// The assembly's share: the month's figures computed anew from loaded data.
+void BM_AssembleTheMonth(benchmark::State& state) {
+    const MonthOnScreen& month = front(state);
+    const MonthData data = month.screen->computed()->data;
+    const QList<PaymentRule> noRules;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::assembleMonth(data, noRules));
+    }
+}
+BENCHMARK(BM_AssembleTheMonth)->Apply(bothMonths)->Unit(benchmark::kMillisecond);
+
 // The ledger's own share of that loop: a new computed month with one charge changed, shown
 // by updating the rows in place, then laid out and painted.
 void BM_LedgerShowsAnEditedMonth(benchmark::State& state) {
-    LedgerTable* ledger = big->screen->findChild<LedgerTable*>();
-    const auto months = twoEditedMonths();
+    const MonthOnScreen& month = front(state);
+    LedgerTable* ledger = month.screen->findChild<LedgerTable*>();
+    const auto months = twoEditedMonths(month);
     std::size_t next = 0;
     for (auto _ : state) {
         ledger->setInputs(months[next]);
@@ -143,49 +208,83 @@ void BM_LedgerShowsAnEditedMonth(benchmark::State& state) {
         next = 1 - next;
     }
 }
-BENCHMARK(BM_LedgerShowsAnEditedMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerShowsAnEditedMonth)->Apply(bothMonths)->Unit(benchmark::kMillisecond);
 
-// The bills panel's share: the same month again, whose 150 bills did not change.
+// The bills panel's share: the same month again, whose bills did not change.
 void BM_BillsPanelShowsAnEditedMonth(benchmark::State& state) {
-    BillsPanel* panel = big->screen->findChild<BillsPanel*>();
-    const auto months = twoEditedMonths();
+    const MonthOnScreen& month = front(state);
+    BillsPanel* panel = month.screen->findChild<BillsPanel*>();
+    const auto months = twoEditedMonths(month);
     std::size_t next = 0;
     for (auto _ : state) {
-        const engine::ComputedMonth& month = months[next];
-        panel->setInputs(month.data.bills, month.data.plan.id, month.solverResult);
+        const engine::ComputedMonth& shown = months[next];
+        panel->setInputs(shown.data.bills, shown.data.plan.id, shown.solverResult);
         QCoreApplication::sendPostedEvents();
         next = 1 - next;
     }
 }
-BENCHMARK(BM_BillsPanelShowsAnEditedMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillsPanelShowsAnEditedMonth)->Apply(bothMonths)->Unit(benchmark::kMillisecond);
 
 // The worker's share: the write of one charge and the reload of the month, waited for here.
 void BM_WriteAndReloadTheMonth(benchmark::State& state) {
-    const qint64 planId = big->screen->computed()->data.plan.id;
+    MonthOnScreen& month = front(state);
+    const qint64 planId = month.screen->computed()->data.plan.id;
     qint64 cents = 1000;
     for (auto _ : state) {
         cents = cents == 1000 ? 2000 : 1000;
-        big->months.updatePayPeriodItem(big->itemId, {.amountCents = cents}).waitForFinished();
-        benchmark::DoNotOptimize(big->months.loadMonthData(planId).result());
+        month.months.updatePayPeriodItem(month.itemId, {.amountCents = cents}).waitForFinished();
+        benchmark::DoNotOptimize(month.months.loadMonthData(planId).result());
     }
 }
-BENCHMARK(BM_WriteAndReloadTheMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteAndReloadTheMonth)
+    ->Apply(bothMonths)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// One press of Tab in that month: the controls of the whole screen in reading order, and the
-// focus moved to the next one (then back, with Shift+Tab).
+// One press of Tab in the month: the focus moved from an item's charge to the next control of
+// the screen in reading order (then back, with Shift+Tab), with what the screen does on a
+// change of focus, and the layout and painting that follow.
 void BM_TabToTheNextControl(benchmark::State& state) {
-    LedgerTable* ledger = big->screen->findChild<LedgerTable*>();
-    ledger->block(big->paycheckId)
-        ->itemRow(big->itemId)
+    MonthOnScreen& month = front(state);
+    LedgerTable* ledger = month.screen->findChild<LedgerTable*>();
+    ledger->block(month.paycheckId)
+        ->itemRow(month.itemId)
         ->chargeCell()
         ->setFocus(Qt::TabFocusReason);
+    QCoreApplication::sendPostedEvents();
     bool forward = true;
     for (auto _ : state) {
-        focusNextInReadingOrder(big->screen.get(), forward);
+        focusNextInReadingOrder(month.screen.get(), forward);
+        // The layout and painting that the move asks for.
+        QCoreApplication::sendPostedEvents();
         forward = !forward;
     }
 }
-BENCHMARK(BM_TabToTheNextControl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabToTheNextControl)->Apply(bothMonths)->Unit(benchmark::kMicrosecond);
+
+// The floor: the focus moved between two plain line edits in a window of their own.
+void BM_FocusBetweenTwoPlainLineEdits(benchmark::State& state) {
+    for (const auto& month : onScreen) {
+        month->screen->hide();
+    }
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    std::array<QLineEdit*, 2> edits{new QLineEdit, new QLineEdit};
+    for (QLineEdit* edit : edits) {
+        layout->addWidget(edit);
+    }
+    window.show();
+    window.activateWindow();
+    spinUntil([&] { return QApplication::activeWindow() == &window; });
+    QCoreApplication::sendPostedEvents();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        edits[next]->setFocus(next == 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        QCoreApplication::sendPostedEvents();
+        next = 1 - next;
+    }
+}
+BENCHMARK(BM_FocusBetweenTwoPlainLineEdits)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -198,18 +297,20 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    big = std::make_unique<BigMonthOnScreen>();
-    fill(*big);
-    big->screen = std::make_unique<DashboardScreen>(big->db, big->prefs, big->clock);
-    big->screen->resize(1280, 800);
-    big->screen->show();
-    spinUntil([] {
-        auto* ledger = big->screen->findChild<LedgerTable*>();
-        return ledger->blocks().size() == 40 && ledger->billRows().size() == 150;
-    });
-    QCoreApplication::sendPostedEvents();
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        onScreen[i] = showMonth(shapes[i]);
+        benchmark::AddCustomContext(
+            u"month %1"_s.arg(i).toStdString(),
+            u"%1: %2 paychecks of %3 items, %4 bills"_s.arg(QLatin1StringView(shapeNames[i]))
+                .arg(shapes[i].paychecks)
+                .arg(shapes[i].itemsPerPaycheck)
+                .arg(shapes[i].bills)
+                .toStdString());
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    big.reset();
+    for (auto& month : onScreen) {
+        month.reset();
+    }
     return 0;
 }

@@ -89,12 +89,16 @@ QString AppDatabase::filePath() const {
 
 void AppDatabase::checkForOutsideChanges() {
     // The worker looks before every job; an empty one is enough.
-    run([](SQLite::Database&) {});
+    read([](SQLite::Database&) {});
 }
 
 QFuture<backups::BackupInfo> AppDatabase::backUp(backups::Reason reason) {
     return _careForFile<backups::BackupInfo>(
         [worker = _worker.get(), reason] { return worker->backUp(reason); });
+}
+
+void AppDatabase::backUpDayStartIfDue() {
+    _careForFile<void>([worker = _worker.get()] { worker->backUpDayStartIfDue(); });
 }
 
 QFuture<QList<backups::BackupInfo>> AppDatabase::listBackups() {

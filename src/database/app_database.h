@@ -71,12 +71,17 @@ public:
     // the window comes to the front.
     void checkForOutsideChanges();
 
-    // Backups live in the folder "backups" beside the file. One is taken when the file is first
-    // opened on a day that has none yet, before an upgrade of its layout, and whenever asked
-    // here (e.g. before a month is deleted); each is checked before it counts, and the oldest
-    // are pruned (see backup_rotation.h). A failed backup is also reported by backupFailed().
-    // The copy's name keeps its reason (by hand unless said).
+    // Backups live in the folder "backups" beside the file. One is taken on a day that has none
+    // yet, of the file as it was opened: when backUpDayStartIfDue() asks, or before the first
+    // job that may write, at the latest when the file is closed. One is also taken before an
+    // upgrade of its layout, and whenever asked here (e.g. before a month is deleted); each is
+    // checked before it counts, and the oldest are pruned (see backup_rotation.h). A failed
+    // backup is also reported by backupFailed(). The copy's name keeps its reason (by hand
+    // unless said).
     QFuture<backups::BackupInfo> backUp(backups::Reason reason = {backups::Purpose::byHand});
+    // Takes the day's first backup now if it is still due; the window asks once the month is
+    // drawn, so that a start never waits for it.
+    void backUpDayStartIfDue();
     // The backups, newest first, with what each holds; works when the file cannot be opened.
     QFuture<QList<backups::BackupInfo>> listBackups();
     // Puts a copy of the backup in the file's place, after keeping the current file (as a backup,
@@ -102,6 +107,13 @@ public:
         return _queue<Fn>(std::move(job), true, database_detail::Recording::recorded);
     }
 
+    // Like run(), for a job that only reads (a statement that would write fails it): it may run
+    // before the day's first backup is taken, and is never recorded.
+    template <typename Fn>
+    auto read(Fn job) -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
+        return _queue<Fn>(std::move(job), false, database_detail::Recording::unrecorded,
+                          std::nullopt, true);
+    }
     // Like run(), for a write the program makes on its own rather than for the user (today's
     // month made at start): it is not announced, so no history takes it back.
     template <typename Fn>
@@ -167,11 +179,11 @@ private:
     // A job for the file of `builtFor`, or of the generation last announced.
     template <typename Fn>
     auto _queue(Fn job, bool inTransaction, database_detail::Recording recording,
-                std::optional<quint64> builtFor = std::nullopt)
+                std::optional<quint64> builtFor = std::nullopt, bool readsOnly = false)
         -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
         using T = std::invoke_result_t<Fn, SQLite::Database&>;
-        auto typed = std::make_unique<database_detail::TypedJob<T, Fn>>(std::move(job),
-                                                                        inTransaction, recording);
+        auto typed = std::make_unique<database_detail::TypedJob<T, Fn>>(
+            std::move(job), inTransaction, recording, readsOnly);
         typed->setBuiltFor(builtFor.value_or(_generation));
         if (recording == database_detail::Recording::recorded) {
             ++_recordedJobsInFlight;

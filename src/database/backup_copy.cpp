@@ -23,6 +23,9 @@ namespace {
 const QString partialSuffix = u".partial"_s;
 constexpr int busyAttempts = 250;
 constexpr int busyPauseMs = 20;
+// The copy and its check go through every page once: a small cache (in KiB) serves them as well
+// as a large one, and keeps a start's memory low.
+constexpr const char* smallPageCache = "PRAGMA cache_size = -64;";
 
 std::string nativePath(const QString& path) {
     return QDir::toNativeSeparators(path).toStdString();
@@ -40,6 +43,7 @@ void removeLeftovers(QDir folder) {
 void copyInto(SQLite::Database& source, const QString& target) {
     SQLite::Database copy(target.toUtf8().constData(),
                           SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    copy.exec(smallPageCache);
     sqlite3_backup* backup =
         sqlite3_backup_init(copy.getHandle(), "main", source.getHandle(), "main");
     if (backup == nullptr) {
@@ -66,6 +70,7 @@ void copyInto(SQLite::Database& source, const QString& target) {
 // Returns the copy's months.
 qint64 verify(const QString& target, int expectedVersion) {
     SQLite::Database copy(target.toUtf8().constData(), SQLite::OPEN_READONLY);
+    copy.exec(smallPageCache);
     const std::string check = copy.execAndGet("PRAGMA integrity_check;").getString();
     if (check != "ok") {
         throw DatabaseError("the backup copy failed its integrity check (" + check + ")",

@@ -61,24 +61,14 @@ void ChangeTracker::_confirmCommit() {
 // without calling the update hook; answering IGNORE keeps the delete but makes SQLite remove
 // (and report) row by row. The delete that belongs to a DROP TABLE is let through: IGNORE there
 // would skip the drop without a word. SQLite's own tables are left alone.
-int ChangeTracker::_authorize(void* self, int action, const char* subject, const char*, const char*,
-                              const char*) {
-    auto* tracker = static_cast<ChangeTracker*>(self);
-    // SQLite asks about the delete of a dropped table right after the drop itself.
-    const std::string dropping = std::exchange(tracker->_droppingTable, {});
+namespace {
+
+// The actions of a statement that changes the file.
+bool writes(int action) {
     switch (action) {
         case SQLITE_DROP_TABLE:
         case SQLITE_DROP_TEMP_TABLE:
-            tracker->_jobWrites = true;
-            tracker->_droppingTable = subject != nullptr ? subject : "";
-            return SQLITE_OK;
         case SQLITE_DELETE:
-            tracker->_jobWrites = true;
-            if (subject == nullptr || std::strncmp(subject, "sqlite_", 7) == 0 ||
-                dropping == subject) {
-                return SQLITE_OK;
-            }
-            return SQLITE_IGNORE;
         case SQLITE_INSERT:
         case SQLITE_UPDATE:
         case SQLITE_ALTER_TABLE:
@@ -89,8 +79,36 @@ int ChangeTracker::_authorize(void* self, int action, const char* subject, const
         case SQLITE_DROP_INDEX:
         case SQLITE_DROP_TRIGGER:
         case SQLITE_DROP_VIEW:
-            tracker->_jobWrites = true;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+int ChangeTracker::_authorize(void* self, int action, const char* subject, const char*, const char*,
+                              const char*) {
+    auto* tracker = static_cast<ChangeTracker*>(self);
+    // SQLite asks about the delete of a dropped table right after the drop itself.
+    const std::string dropping = std::exchange(tracker->_droppingTable, {});
+    if (writes(action)) {
+        if (tracker->_refusingWrites) {
+            return SQLITE_DENY;
+        }
+        tracker->_jobWrites = true;
+    }
+    switch (action) {
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_TABLE:
+            tracker->_droppingTable = subject != nullptr ? subject : "";
             return SQLITE_OK;
+        case SQLITE_DELETE:
+            if (subject == nullptr || std::strncmp(subject, "sqlite_", 7) == 0 ||
+                dropping == subject) {
+                return SQLITE_OK;
+            }
+            return SQLITE_IGNORE;
         default:
             return SQLITE_OK;
     }

@@ -20,6 +20,8 @@ public:
     // A new job starts: forgets whether the last one wrote.
     void beginJob() { _jobWrites = false; }
     bool jobWrites() const { return _jobWrites; }
+    // While set, a statement that would change the file is refused when it is prepared.
+    void refuseWrites(bool refuse) { _refusingWrites = refuse; }
 
     // Called after a job: with no transaction left open, its last commit either went through or
     // rolled back.
@@ -37,10 +39,11 @@ private:
     void _confirmCommit();
 
     sqlite3* _handle = nullptr;
-    bool _jobWrites = false;     // the current job prepared a statement that changes the file
-    std::string _droppingTable;  // the table of the DROP TABLE being prepared
-    QSet<QString> _pending;      // changed since the last commit or rollback
-    QSet<QString> _committing;   // handed to a commit that has not been seen to succeed yet
+    bool _jobWrites = false;  // the current job prepared a statement that changes the file
+    bool _refusingWrites = false;
+    std::string _droppingTable;          // the table of the DROP TABLE being prepared
+    QSet<QString> _pending;              // changed since the last commit or rollback
+    QSet<QString> _committing;           // handed to a commit that has not been seen to succeed yet
     sqlite3_int64 _changesAtCommit = 0;  // the connection's total changes at that commit
     QSet<QString> _committed;            // changed and committed, not yet taken
 };

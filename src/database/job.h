@@ -34,6 +34,9 @@ public:
     // A job run as one transaction is a write, whatever its statements turned out to be.
     virtual bool isTransaction() const = 0;
     virtual Recording recording() const { return Recording::unrecorded; }
+    // A job that only reads may run before the day's first backup has been taken; the
+    // connection refuses any write it tries.
+    virtual bool readsOnly() const { return false; }
     // Runs a job that looks after the file itself (backups, restore) and so runs whether or not
     // the file could be opened; returns false, doing nothing, for every other job.
     virtual bool runWithoutFile() { return false; }
@@ -50,8 +53,11 @@ private:
 template <typename T, typename Fn>
 class TypedJob final : public Job {
 public:
-    TypedJob(Fn fn, bool inTransaction, Recording recording)
-        : _fn(std::move(fn)), _inTransaction(inTransaction), _recording(recording) {
+    TypedJob(Fn fn, bool inTransaction, Recording recording, bool readsOnly = false)
+        : _fn(std::move(fn)),
+          _inTransaction(inTransaction),
+          _recording(recording),
+          _readsOnly(readsOnly) {
         // Started at once, so that waiting on the future waits for the job.
         _promise.start();
     }
@@ -82,6 +88,7 @@ public:
 
     bool isTransaction() const override { return _inTransaction; }
     Recording recording() const override { return _recording; }
+    bool readsOnly() const override { return _readsOnly; }
 
 private:
     T _body(SQLite::Database& db) {
@@ -103,6 +110,7 @@ private:
     Fn _fn;
     bool _inTransaction;
     Recording _recording;
+    bool _readsOnly;
     QPromise<T> _promise;
 };
 

@@ -47,7 +47,7 @@ void deleteItemsOfPaychecks(SQLite::Database& db, const QList<qint64>& paycheckI
 MonthDao::MonthDao(AppDatabase& db, Clock clock) : _db(db), _clock(std::move(clock)) {}
 
 QFuture<std::optional<MonthPlan>> MonthDao::getMonth(qint64 year, qint64 month) const {
-    return _db.run(
+    return _db.read(
         [year, month](SQLite::Database& db) { return selectMonthPlan(db, year, month); });
 }
 
@@ -138,7 +138,7 @@ MonthData selectMonthData(SQLite::Database& db, qint64 monthPlanId) {
 }
 
 QFuture<MonthData> MonthDao::loadMonthData(qint64 monthPlanId) const {
-    return _db.run(
+    return _db.read(
         [monthPlanId](SQLite::Database& db) { return selectMonthData(db, monthPlanId); });
 }
 

@@ -75,6 +75,7 @@ public:
     }
     void fail(std::exception_ptr) override { _worker._unstartedWatches.push_back(_state); }
     bool isTransaction() const override { return false; }
+    bool readsOnly() const override { return true; }
 
 private:
     Worker& _worker;
@@ -149,12 +150,17 @@ void Worker::_loop() {
         }
         _forgetPassingFailureWhenIdle();
     }
+    // A start that ended before the window asked for it still leaves the day's copy.
+    backUpDayStartIfDue();
     _close();
 }
 
 void Worker::_runOne(Job& job) {
     // Never a job on a file that is no longer at the path, nor on figures older than the file's.
     _checkOutside();
+    if (!job.readsOnly()) {
+        backUpDayStartIfDue();
+    }
     if (job.runWithoutFile()) {
         return;
     }
@@ -165,6 +171,10 @@ void Worker::_runOne(Job& job) {
     }
     if (!_admit(job)) {
         return;
+    }
+    // Opened by this job just now.
+    if (!job.readsOnly()) {
+        backUpDayStartIfDue();
     }
     _changes.beginJob();
     _timeLimit.restart();
@@ -177,7 +187,7 @@ void Worker::_runOne(Job& job) {
             return;
         }
     }
-    std::exception_ptr failure = job.execute(*_db);
+    std::exception_ptr failure = job.readsOnly() ? _executeReading(job) : job.execute(*_db);
     _changes.settleAfterJob();
     // A failed job changed nothing: a transaction rolled back, a single statement undid itself.
     QByteArray changeset;
@@ -261,10 +271,9 @@ void Worker::_open() {
     }
     _openedBefore = true;
     ++_generation;
-    // The first start of a day keeps a copy of the file as it was before any write of that day.
-    if (backups::dueToday(folder, QDateTime::currentDateTime())) {
-        _backUpReporting();
-    }
+    // The first start of a day keeps a copy of the file as it was before any write of that day;
+    // jobs that only read (the month shown first) go ahead of it.
+    _dayStartBackupDue = backups::dueToday(folder, QDateTime::currentDateTime());
     // A file opened again is a new start for every watch: each delivers what it holds.
     if (reopening) {
         for (const auto& state : _registry->started()) {
@@ -324,7 +333,15 @@ QByteArray Worker::_recordChange(const ChangeSession& session) {
     return changeset;
 }
 
+std::exception_ptr Worker::_executeReading(Job& job) {
+    _changes.refuseWrites(true);
+    std::exception_ptr failure = job.execute(*_db);
+    _changes.refuseWrites(false);
+    return failure;
+}
+
 void Worker::_close() {
+    _dayStartBackupDue = false;
     _outside.stop();
     _db.reset();
 }

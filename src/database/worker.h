@@ -77,6 +77,8 @@ public:
     // Takes a verified backup of the file, opening it first if need be; a failure is reported
     // and thrown.
     backups::BackupInfo backUp(backups::Reason reason);
+    // Takes the day's first backup if it is still due for the file open now.
+    void backUpDayStartIfDue();
     // Checks a copy of the backup beside the file, makes sure no other connection has the file
     // open, backs up the current file (or keeps it as damaged when that fails), puts the checked
     // copy at the path and opens it; the watches start anew. Nothing is pruned before the restore
@@ -105,7 +107,8 @@ private:
     void _openIfClosed();
     backups::BackupInfo _takeBackup(const backups::Reason& reason);
     void _prune();
-    void _backUpReporting();
+    // Runs a job that only reads with the connection refusing writes.
+    std::exception_ptr _executeReading(Job& job);
     void _notifyWatches();
 
     const QString _filePath;
@@ -124,6 +127,9 @@ private:
     ChangeTracker _changes;
     OutsideChanges _outside;
     StatementTimeLimit _timeLimit;
+    // The file open now was opened on a day without a backup: one is taken before anything
+    // may write to it.
+    bool _dayStartBackupDue = false;
     // A restore is running: no copy is pruned until it has succeeded.
     bool _restoring = false;
     // The backup last restored from, never pruned.

@@ -3,10 +3,13 @@
 // to it. The queue, the jobs and the opening are in worker.cpp.
 
 #include <SQLiteCpp/Statement.h>
+#include <malloc.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <utility>
 
 #include "database/backup_copy.h"
 #include "database/backup_rotation.h"
@@ -47,6 +50,8 @@ backups::BackupInfo Worker::backUp(backups::Reason reason) {
     if (!_db) {
         std::rethrow_exception(_openError);
     }
+    // The day's copy, when due, comes first, as it would before any other write.
+    backUpDayStartIfDue();
     try {
         if (reason.monthPlanId != 0 && !reason.month.isValid()) {
             reason.month = monthOfPlan(_filePath, reason.monthPlanId);
@@ -58,12 +63,20 @@ backups::BackupInfo Worker::backUp(backups::Reason reason) {
     }
 }
 
-void Worker::_backUpReporting() {
+void Worker::backUpDayStartIfDue() {
+    if (!_db || !std::exchange(_dayStartBackupDue, false)) {
+        return;
+    }
     try {
         _takeBackup({backups::Purpose::dayStart});
     } catch (const std::exception& error) {
         _reportBackupFailure(QString::fromUtf8(error.what()));
     }
+    // The copy read every page of the file through this connection's cache: only the month
+    // shown needs to stay there.
+    sqlite3_db_release_memory(_db->getHandle());
+    // And the heap gives the freed pages back to the system, not only to later allocations.
+    malloc_trim(0);
 }
 
 backups::BackupInfo Worker::_takeBackup(const backups::Reason& reason) {

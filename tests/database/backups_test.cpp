@@ -160,6 +160,34 @@ TEST(BackupNames, KeepTheTimeTheNumberWithinItsSecondAndTheReason) {
     EXPECT_FALSE(backups::timeOfName(u"tally_nest-2026-12-15T09-30-05.sqlite.partial"_s));
 }
 
+// The day's first start shows its month before the day's copy is taken: reads go ahead of it,
+// and the first write waits for it, so the copy still holds the file as the day found it.
+TEST_F(BackupsTest, ReadsGoAheadOfTheDaysCopyAndTheFirstWriteWaitsForIt) {
+    writeFileWithOneMonth();
+    AppDatabase db(path());
+    BackupFailureLog failures(db);
+    const auto countMonths = [](SQLite::Database& file) {
+        return file.execAndGet(R"(SELECT COUNT(*) FROM "month_plans";)").getInt64();
+    };
+    EXPECT_EQ(await(db.read(countMonths)), 1);
+    EXPECT_EQ(copies(), QStringList{});
+    // A read that tries to write is refused and writes nothing, so it cannot slip past the copy.
+    EXPECT_TRUE(failureOf(db.read([](SQLite::Database& file) {
+        file.exec(R"(INSERT INTO "month_plans" ("year", "month") VALUES (2026, 2);)");
+    })));
+    EXPECT_EQ(copies(), QStringList{});
+    EXPECT_EQ(await(db.read(countMonths)), 1);
+
+    insertPlan(db, 2026, 2);
+    ASSERT_EQ(copies().size(), 1);
+    EXPECT_EQ(backups::reasonOfName(QFileInfo(copies().first()).fileName()).purpose,
+              backups::Purpose::dayStart);
+    FileInspector copy(copies().first(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(copy.count(u"month_plans"_s), 1);
+    EXPECT_EQ(await(db.read(countMonths)), 2);
+    EXPECT_TRUE(failures.reasons.isEmpty());
+}
+
 // A year of copies, several a day, pruned after each as the program does.
 TEST(BackupRotation, KeepsTheTenNewestTheNewestOfEachOfTwelveMonthsAndTheirDaysFirst) {
     QList<QDateTime> kept;  // newest first

@@ -21,6 +21,7 @@
 #include "ui/common/text/scroll_area_name.h"
 #include "ui/common/text/spoken_notice.h"
 #include "ui/common/when_done.h"
+#include "ui/dashboard/after_first_paint.h"
 #include "ui/dashboard/month_choice.h"
 #include "ui/dashboard/spinner.h"
 #include "ui/ledger/ledger_day_rows.h"
@@ -71,6 +72,24 @@ QAccessibleInterface* pagesAccessibleFactory(const QString&, QObject* object) {
 DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock, QWidget* parent)
     : QWidget(parent), _db(db), _prefs(prefs), _monthDao(db, clock), _settingsDao(db) {
     setObjectName(u"dashboard"_s);
+    // The month is read on the worker while the widgets are built, so that it is there for the
+    // window's first frame; what it delivers waits for the event loop.
+    _choice = new MonthChoice(
+        _db, _monthDao, _prefs,
+        {.shownMonth = [this] { return _currentMonthId; },
+         .show = [this](qint64 id,
+                        std::optional<MonthData> loaded) { _showMonth(id, std::move(loaded)); },
+         .refresh = [this] { refresh(); },
+         .showFailure = [this](const std::exception& error) { _showFailure(error); }},
+        this);
+    _choice->start();
+    // The remembered month is most likely the one shown: its rules are read with it.
+    if (const std::optional<qint64> remembered = _choice->rememberedMonth()) {
+        _watchRules(*remembered);
+    }
+    _monthDao.watchAllMonths(this,
+                             [this](const QList<MonthListEntry>& months) { _onMonths(months); });
+
     new FocusHome(this);
 
     auto* outer = new QVBoxLayout(this);
@@ -105,24 +124,14 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
 
     _contentPage = _buildContent(clock);
     _pages->addWidget(_contentPage);
+    // The day's first backup waits until the month is on the screen.
+    new AfterFirstPaint(_contentPage, [this] { _db.backUpDayStartIfDue(); });
 
     _pages->setCurrentWidget(_spinnerPage);
-
-    _choice = new MonthChoice(
-        _db, _monthDao, _prefs,
-        {.shownMonth = [this] { return _currentMonthId; },
-         .show = [this](qint64 id,
-                        std::optional<MonthData> loaded) { _showMonth(id, std::move(loaded)); },
-         .refresh = [this] { refresh(); },
-         .showFailure = [this](const std::exception& error) { _showFailure(error); }},
-        this);
 
     // The window reports a failed write; the screen shows again what the file really holds.
     connect(&_db, &AppDatabase::writeFailed, this, [this] { refresh(); });
     _followOutsideChanges();
-    _monthDao.watchAllMonths(this,
-                             [this](const QList<MonthListEntry>& months) { _onMonths(months); });
-    _choice->start();
 }
 
 DashboardScreen::~DashboardScreen() {
@@ -330,7 +339,11 @@ void DashboardScreen::_showMonth(qint64 monthPlanId, std::optional<MonthData> lo
 }
 
 void DashboardScreen::_watchRules(qint64 monthPlanId) {
+    if (_rulesWatch != nullptr && _rulesMonthId == monthPlanId) {
+        return;
+    }
     // The rules of the new month replace the old ones; nothing is computed before they arrive.
+    _rulesMonthId = monthPlanId;
     delete _rulesWatch;
     _rules.clear();
     _rulesArrived = false;

@@ -102,6 +102,7 @@ private:
     QList<PaymentRule> _rules;
     bool _rulesArrived = false;
     QObject* _rulesWatch = nullptr;
+    qint64 _rulesMonthId = 0;
     // The newest data loaded for the shown month.
     std::optional<MonthData> _data;
     // Each load gets a number; only the newest one may reach the screen.

@@ -24,14 +24,23 @@ void MonthChoice::start() {
     _start(++_choiceCount, std::nullopt);
 }
 
-void MonthChoice::_start(quint64 choice, std::optional<qint64> replacing) {
+std::optional<qint64> MonthChoice::rememberedMonth() const {
     const QVariant saved = _prefs.value(selectedMonthKey);
     bool ok = false;
     const qint64 savedId = saved.toLongLong(&ok);
     if (!saved.isValid() || !ok) {
+        return std::nullopt;
+    }
+    return savedId;
+}
+
+void MonthChoice::_start(quint64 choice, std::optional<qint64> replacing) {
+    const std::optional<qint64> remembered = rememberedMonth();
+    if (!remembered) {
         _useTodaysMonth(choice, replacing);
         return;
     }
+    const qint64 savedId = *remembered;
     // The load proves that the saved month still exists, and its data are the first shown; a
     // file another program holds says nothing about that.
     whenDone(

@@ -35,6 +35,8 @@ public:
 
     // The month remembered under "selectedMonthId" when it still exists, else today's.
     void start();
+    // The month remembered, which start() tries first.
+    std::optional<qint64> rememberedMonth() const;
     void switchTo(qint64 monthPlanId);
     // Starts the month after `source`, or only switches to it when it exists.
     void cloneAfter(const MonthListEntry& source, const CloneOptions& options = {});

@@ -4,17 +4,84 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QMultiHash>
+#include <algorithm>
 #include <utility>
 
+#include "ui/common/focus/tab_order.h"
+
+// Tells a change of focus to the builders it concerns: those that held the focus, and those
+// around the widget that has it now. A screen has a builder on every row; one that walked them
+// all would make every press of Tab cost as much as the month is long.
+class HoverBuilder::FocusWatch {
+public:
+    static FocusWatch& instance() {
+        static FocusWatch watch;
+        return watch;
+    }
+
+    quint64 add(HoverBuilder* builder) {
+        // Connected to the application of the moment (a test program may make another).
+        if (_application != qApp) {
+            _application = qApp;
+            QObject::connect(qApp, &QApplication::focusChanged, qApp,
+                             [this](QWidget*, QWidget* now) { _tell(now); });
+        }
+        _byWatched.insert(builder->_watchedAtStart, builder);
+        return ++_count;
+    }
+    void remove(HoverBuilder* builder, const QWidget* watched) {
+        _byWatched.remove(watched, builder);
+        _focused.removeOne(builder);
+    }
+    void setFocused(HoverBuilder* builder, bool focused) {
+        _focused.removeOne(builder);
+        if (focused) {
+            _focused.append(builder);
+        }
+    }
+
+private:
+    void _tell(QWidget* now) {
+        QList<HoverBuilder*> concerned = _focused;
+        for (const QWidget* widget = now; widget != nullptr; widget = widget->parentWidget()) {
+            for (HoverBuilder* builder : _byWatched.values(widget)) {
+                if (!concerned.contains(builder)) {
+                    concerned.append(builder);
+                }
+            }
+        }
+        // In the order they were made, as one connection each would be told.
+        std::sort(concerned.begin(), concerned.end(),
+                  [](const HoverBuilder* a, const HoverBuilder* b) { return a->_made < b->_made; });
+        // A builder's action may delete others.
+        QList<QPointer<HoverBuilder>> alive(concerned.begin(), concerned.end());
+        for (const QPointer<HoverBuilder>& builder : std::as_const(alive)) {
+            if (builder != nullptr) {
+                builder->_onFocusChanged(now);
+            }
+        }
+    }
+
+    QMultiHash<const QWidget*, HoverBuilder*> _byWatched;
+    QList<HoverBuilder*> _focused;
+    quint64 _count = 0;
+    QPointer<QCoreApplication> _application;
+};
+
 HoverBuilder::HoverBuilder(QWidget* watched, std::function<void(bool active)> builder)
-    : QObject(watched), _watched(watched) {
+    : QObject(watched), _watched(watched), _watchedAtStart(watched) {
     setObjectName(QStringLiteral("hoverBuilder"));
     watched->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { _onFocusChanged(now); });
+    _made = FocusWatch::instance().add(this);
     _hovered = watched->underMouse();
     _focused = _holds(QApplication::focusWidget());
+    FocusWatch::instance().setFocused(this, _focused);
     setBuilder(std::move(builder));
+}
+
+HoverBuilder::~HoverBuilder() {
+    FocusWatch::instance().remove(this, _watchedAtStart);
 }
 
 void HoverBuilder::setBuilder(std::function<void(bool active)> builder) {
@@ -113,6 +180,9 @@ void HoverBuilder::_onFocusChanged(QWidget* now) {
 void HoverBuilder::_set(bool hovered, bool focused) {
     const bool wasActive = active();
     _hovered = hovered;
+    if (focused != _focused) {
+        FocusWatch::instance().setFocused(this, focused);
+    }
     _focused = focused;
     if (active() == wasActive) {
         return;

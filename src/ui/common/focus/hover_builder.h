@@ -22,6 +22,7 @@ public:
     // Watches `watched` and is owned by it. The builder, when given, runs at once with the
     // current flag and again on every change of it.
     explicit HoverBuilder(QWidget* watched, std::function<void(bool active)> builder = {});
+    ~HoverBuilder() override;
 
     // The builder can run while the watched widget is being destroyed (focus leaving a child
     // that is deleted), so it must not rely on widgets it captured being alive; capture them
@@ -50,6 +51,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class FocusWatch;
+
     void _onFocusChanged(QWidget* now);
     void _set(bool hovered, bool focused);
     // Hands a press or release that reached the area itself to the control shown at its place;
@@ -59,6 +62,10 @@ private:
     bool _holds(const QWidget* widget) const;
 
     QPointer<QWidget> _watched;
+    // The key under which the focus watch knows this builder, kept when the widget goes first.
+    const QWidget* _watchedAtStart;
+    // The order of making, in which builders hear of a change of focus.
+    quint64 _made = 0;
     std::function<void(bool)> _builder;
     QList<QPointer<QWidget>> _shownWhileActive;
     // The control that took a press passed on by the area; the release of that click follows it.
