@@ -29,6 +29,24 @@ QList<qsizetype> extraOrder(DebtOrder order, const QList<Debt>& debts,
 
 }  // namespace
 
+QList<qint64> billsInOrder(DebtOrder order, const QList<Debt>& debts) {
+    QList<qint64> owed;
+    for (const Debt& debt : debts) {
+        owed.append(debt.balanceCents);
+    }
+    QList<qint64> bills;
+    if (order == DebtOrder::asPlanned) {
+        for (const Debt& debt : debts) {
+            bills.append(debt.billId);
+        }
+        return bills;
+    }
+    for (const qsizetype i : extraOrder(order, debts, owed)) {
+        bills.append(debts[i].billId);
+    }
+    return bills;
+}
+
 QList<qint64> sharedOrderPayments(DebtOrder order, const QList<Debt>& debts,
                                   const QList<qint64>& owedCents, qint64 totalCents) {
     QList<qint64> payments(debts.size(), 0);

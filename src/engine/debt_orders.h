@@ -16,4 +16,9 @@ namespace engine {
 QList<qint64> sharedOrderPayments(DebtOrder order, const QList<Debt>& debts,
                                   const QList<qint64>& owedCents, qint64 totalCents);
 
+// The bills of the debts in the order `order` pays them off beyond their minimums, by what each
+// owes now: what "Use this order" gives the remaining-balance rules. As planned keeps the
+// month's order.
+QList<qint64> billsInOrder(DebtOrder order, const QList<Debt>& debts);
+
 }  // namespace engine

@@ -281,5 +281,17 @@ TEST(DebtOrders, MinimumsFirstThenTheRestByOrder) {
     }
 }
 
+TEST(DebtOrders, BillsInTheOrderEachOrderPaysThem) {
+    const QList<Debt> debts = {
+        Debt{.billId = 1, .balanceCents = 30000, .rateBasisPoints = 999},
+        Debt{.billId = 2, .balanceCents = 10000},
+        Debt{.billId = 3, .balanceCents = 20000, .rateBasisPoints = 1999},
+        Debt{.billId = 4, .balanceCents = 5000, .rateBasisPoints = 1999},
+    };
+    EXPECT_EQ(billsInOrder(DebtOrder::snowball, debts), (QList<qint64>{4, 2, 3, 1}));
+    EXPECT_EQ(billsInOrder(DebtOrder::avalanche, debts), (QList<qint64>{4, 3, 1, 2}));
+    EXPECT_EQ(billsInOrder(DebtOrder::asPlanned, debts), (QList<qint64>{1, 2, 3, 4}));
+}
+
 }  // namespace
 }  // namespace engine
