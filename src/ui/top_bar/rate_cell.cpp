@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/top_bar/rate_cell.h"
 
+#include <memory>
+
 #include "money/rate_text.h"
 #include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/theme.h"
@@ -38,12 +40,15 @@ InlineEditCell* makeRateCell(const BillDefinition& bill, const MonthDao& monthDa
     cell->setAccessibleName(u"Rate, "_s + bill.name);
     cell->setExplanation(u"Yearly interest rate, for the debt plan"_s);
     const qint64 billId = bill.id;
-    cell->setOnSave([cell, monthDao, billId, stored, onSaved = std::move(onSaved),
+    // The rate last written from this cell: what a new entry is compared with.
+    auto shown = std::make_shared<std::optional<qint64>>(stored);
+    cell->setOnSave([cell, monthDao, billId, shown, onSaved = std::move(onSaved),
                      context](const QString& text) {
         const std::optional<qint64> rate = money::parseRate(text).basisPoints;
-        if (rate == stored) {
+        if (rate == *shown) {
             return;
         }
+        *shown = rate;
         cell->setTexts(displayOf(rate), rate ? money::rateEditText(*rate) : QString());
         cell->setTextStyle(cell->config().font, colourOf(rate));
         BillDefinitionsCompanion change;
