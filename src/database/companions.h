@@ -92,6 +92,7 @@ struct BillDefinitionsCompanion {
     Value<std::optional<qint64>> balanceType{};
     Value<qint64> paymentMode{};
     Value<qint64> sortOrder{};
+    Value<std::optional<qint64>> interestRateBasisPoints{};
 
     static BillDefinitionsCompanion insert(qint64 monthPlanId, QString name, qint64 dueDay,
                                            qint64 defaultAmountCents, qint64 sortOrder);

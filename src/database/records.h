@@ -66,6 +66,8 @@ struct BillDefinition {
     std::optional<qint64> balanceType{};
     qint64 paymentMode = 0;
     qint64 sortOrder = 0;
+    // Yearly interest rate in hundredths of a percent (19.99 % is 1999); null when not known.
+    std::optional<qint64> interestRateBasisPoints{};
 
     bool operator==(const BillDefinition&) const = default;
 };

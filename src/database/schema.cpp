@@ -200,6 +200,9 @@ void upgrade(SQLite::Database& db, int from) {
         replacePaymentRules(db);
         addBillColumn(db, u"\"balance_type\" INTEGER NULL");
     }
+    if (from < 6) {
+        addBillColumn(db, u"\"interest_rate_basis_points\" INTEGER NULL");
+    }
 }
 
 void createIndexes(SQLite::Database& db) {

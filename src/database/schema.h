@@ -14,7 +14,7 @@ class Database;
 namespace schema {
 
 // Version of the layout below, stored in SQLite's user_version header field.
-inline constexpr int currentVersion = 5;
+inline constexpr int currentVersion = 6;
 
 struct TableDefinition {
     QString name;       // SQL table name

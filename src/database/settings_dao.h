@@ -27,6 +27,11 @@ public:
     QFuture<qint64> deletePaymentRule(qint64 id) const;
     // Gives rule A sort order B and rule B sort order A, both or neither, in one transaction.
     QFuture<void> swapRuleOrder(qint64 idA, qint64 sortOrderA, qint64 idB, qint64 sortOrderB) const;
+    // Puts the month's remaining-balance rules in the order of their bills in `billOrder`, in
+    // the places (sort orders) those rules already hold, so the other rules keep theirs: one
+    // transaction, one step to undo. Rules of bills not listed come after, in their order.
+    // Returns the rules moved.
+    QFuture<qint64> orderRemainingBalanceRules(qint64 monthPlanId, QList<qint64> billOrder) const;
 
 private:
     AppDatabase& _db;

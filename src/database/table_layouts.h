@@ -183,6 +183,8 @@ struct TableLayout<BillDefinition> {
         visit(ColumnInfo{u"paymentMode", u"payment_mode", u"0"}, &Record::paymentMode,
               &Companion::paymentMode);
         visit(ColumnInfo{u"sortOrder", u"sort_order"}, &Record::sortOrder, &Companion::sortOrder);
+        visit(ColumnInfo{u"interestRateBasisPoints", u"interest_rate_basis_points"},
+              &Record::interestRateBasisPoints, &Companion::interestRateBasisPoints);
     }
 };
 

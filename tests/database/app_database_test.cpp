@@ -37,7 +37,7 @@ const QList<ExpectedTable> expectedTables = {
     {u"pay_period_items"_s,
      uR"(CREATE TABLE "pay_period_items" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "paycheck_id" INTEGER NOT NULL, "description" TEXT NOT NULL, "comment" TEXT NULL, "amount_cents" INTEGER NOT NULL, "date" INTEGER NOT NULL, "is_paid" INTEGER NOT NULL DEFAULT 0 CHECK ("is_paid" IN (0, 1)), "sort_order" INTEGER NOT NULL))"_s},
     {u"bill_definitions"_s,
-     uR"(CREATE TABLE "bill_definitions" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "month_plan_id" INTEGER NOT NULL, "name" TEXT NOT NULL, "subtitle" TEXT NULL, "due_day" INTEGER NOT NULL, "default_amount_cents" INTEGER NOT NULL, "amount_override_cents" INTEGER NULL, "priority" INTEGER NOT NULL DEFAULT 0, "is_auto_pay" INTEGER NOT NULL DEFAULT 0 CHECK ("is_auto_pay" IN (0, 1)), "is_freeform" INTEGER NOT NULL DEFAULT 0 CHECK ("is_freeform" IN (0, 1)), "outstanding_balance_cents" INTEGER NULL, "is_paid" INTEGER NOT NULL DEFAULT 0 CHECK ("is_paid" IN (0, 1)), "name_override" TEXT NULL, "subtitle_override" TEXT NULL, "due_day_override" INTEGER NULL, "is_outside" INTEGER NOT NULL DEFAULT 0 CHECK ("is_outside" IN (0, 1)), "balance_type" INTEGER NULL, "payment_mode" INTEGER NOT NULL DEFAULT 0, "sort_order" INTEGER NOT NULL))"_s},
+     uR"(CREATE TABLE "bill_definitions" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "month_plan_id" INTEGER NOT NULL, "name" TEXT NOT NULL, "subtitle" TEXT NULL, "due_day" INTEGER NOT NULL, "default_amount_cents" INTEGER NOT NULL, "amount_override_cents" INTEGER NULL, "priority" INTEGER NOT NULL DEFAULT 0, "is_auto_pay" INTEGER NOT NULL DEFAULT 0 CHECK ("is_auto_pay" IN (0, 1)), "is_freeform" INTEGER NOT NULL DEFAULT 0 CHECK ("is_freeform" IN (0, 1)), "outstanding_balance_cents" INTEGER NULL, "is_paid" INTEGER NOT NULL DEFAULT 0 CHECK ("is_paid" IN (0, 1)), "name_override" TEXT NULL, "subtitle_override" TEXT NULL, "due_day_override" INTEGER NULL, "is_outside" INTEGER NOT NULL DEFAULT 0 CHECK ("is_outside" IN (0, 1)), "balance_type" INTEGER NULL, "payment_mode" INTEGER NOT NULL DEFAULT 0, "sort_order" INTEGER NOT NULL, "interest_rate_basis_points" INTEGER NULL))"_s},
     {u"payment_rules"_s,
      uR"(CREATE TABLE "payment_rules" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "month_plan_id" INTEGER NOT NULL, "bill_definition_id" INTEGER NOT NULL, "math_source" INTEGER NOT NULL, "rule_type" INTEGER NOT NULL, "minimum_amount_cents" INTEGER NULL, "multiplier" REAL NULL, "addition_cents" INTEGER NULL, "sort_order" INTEGER NOT NULL))"_s},
     {u"payouts"_s,
@@ -102,7 +102,7 @@ protected:
     QTemporaryDir _dir;
 };
 
-TEST_F(AppDatabaseTest, FirstStartCreatesTheEightTablesTheSettingsRowAndVersion5) {
+TEST_F(AppDatabaseTest, FirstStartCreatesTheEightTablesTheSettingsRowAndVersion6) {
     const QString filePath = _dir.filePath(u"missing/folder/tally_nest.sqlite"_s);
     {
         AppDatabase db(filePath);
@@ -131,7 +131,7 @@ TEST_F(AppDatabaseTest, FirstStartCreatesTheEightTablesTheSettingsRowAndVersion5
     EXPECT_EQ(file.rows(u"SELECT name FROM sqlite_master WHERE type IN ('view', 'trigger');"_s),
               QStringList{});
     EXPECT_EQ(file.indexes(), lookupIndexes);
-    EXPECT_EQ(file.userVersion(), 5);
+    EXPECT_EQ(file.userVersion(), 6);
     EXPECT_EQ(file.rows(u"SELECT * FROM app_settings;"_s), QStringList{u"1|30000|1"_s});
     EXPECT_EQ(file.count(u"month_plans"_s), 0);
 }

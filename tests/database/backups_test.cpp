@@ -87,12 +87,13 @@ TEST_F(BackupsTest, CopiesAreTakenOnTheDaysFirstStartBeforeAnUpgradeAndBeforeAMo
          [&](BackupsTest& t) {
              t.placeCopy(now.addSecs(-60));
              FileInspector file(t.path());
-             file.exec(uR"(ALTER TABLE "bill_definitions" DROP COLUMN "balance_type";)"_s);
-             file.exec(u"PRAGMA user_version = 4;"_s);
+             file.exec(
+                 uR"(ALTER TABLE "bill_definitions" DROP COLUMN "interest_rate_basis_points";)"_s);
+             file.exec(u"PRAGMA user_version = 5;"_s);
          },
          open,
          1,
-         4,
+         5,
          {backups::Purpose::upgrade}},
         {"month delete",
          [&](BackupsTest& t) { t.placeCopy(now.addSecs(-60)); },

@@ -271,10 +271,12 @@ TEST_F(ChangeSetWriteTest, EverySlotRoundTripsThroughItsColumn) {
     bill.isOutside = true;
     bill.balanceType = 3;
     bill.paymentMode = 1;
+    bill.interestRateBasisPoints = 1999;
     const qint64 billId = insertRow(db, tables::billDefinitions, bill);
     EXPECT_EQ(readBill(billId),
-              (BillDefinition{billId, planId, u"Card"_s, u"Visa"_s, 12, 500, 600, 1, true, true,
-                              250000, true, u"Card (Jan)"_s, u"Visa Gold"_s, 14, true, 3, 1, 7}));
+              (BillDefinition{
+                  billId, planId, u"Card"_s,       u"Visa"_s,      12, 500,  600, 1, true, true,
+                  250000, true,   u"Card (Jan)"_s, u"Visa Gold"_s, 14, true, 3,   1, 7,    1999}));
 
     PaymentRulesCompanion rule = PaymentRulesCompanion::insert(planId, billId, 2, 1, 5);
     rule.minimumAmountCents = 2500;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include "database/app_database.h"
@@ -47,6 +48,8 @@ const QList<AddedColumn> addedColumns = {
     {u"subtitle_override"_s, uR"("subtitle_override" TEXT NULL)"_s, 3, u"NULL"_s},
     {u"payment_mode"_s, uR"("payment_mode" INTEGER NOT NULL DEFAULT 0)"_s, 4, u"0"_s},
     {u"balance_type"_s, uR"("balance_type" INTEGER NULL)"_s, 5, u"NULL"_s},
+    {u"interest_rate_basis_points"_s, uR"("interest_rate_basis_points" INTEGER NULL)"_s, 6,
+     u"NULL"_s},
 };
 
 // What SQLite keeps for a CREATE TABLE IF NOT EXISTS statement of ours.
@@ -111,7 +114,7 @@ protected:
     QTemporaryDir _dir;
 };
 
-TEST_F(MigrationsTest, OlderFilesAreBroughtToVersion5) {
+TEST_F(MigrationsTest, OlderFilesAreBroughtToTheCurrentVersion) {
     for (const int version : {1, 2, 3, 4}) {
         SCOPED_TRACE("from version " + std::to_string(version));
         QFile::remove(path());
@@ -131,7 +134,7 @@ TEST_F(MigrationsTest, OlderFilesAreBroughtToVersion5) {
         const MonthData data = await(months.loadMonthData(1));
 
         FileInspector file(path(), SQLite::OPEN_READONLY);
-        EXPECT_EQ(file.userVersion(), 5);
+        EXPECT_EQ(file.userVersion(), schema::currentVersion);
 
         // The added columns stand after sort_order, in the order they were added, each declared
         // exactly as in a new file.
@@ -203,7 +206,92 @@ TEST_F(MigrationsTest, OlderFilesAreBroughtToVersion5) {
     }
 }
 
-TEST_F(MigrationsTest, Version5FileIsLeftAlone) {
+QString version5Sql() {
+    QFile file(QStringLiteral(TALLYNEST_DATABASE_TEST_DATA "/schema_v5.sql"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read schema_v5.sql");
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// Every table of the file, each row whole, by table.
+QMap<QString, QStringList> everyRow(FileInspector& file) {
+    QMap<QString, QStringList> rows;
+    for (const auto& table : schema::tables()) {
+        rows.insert(table.name,
+                    file.rows(u"SELECT * FROM \"%1\" ORDER BY rowid;"_s.arg(table.name)));
+    }
+    rows.insert(u"sqlite_sequence"_s, file.rows(u"SELECT * FROM sqlite_sequence ORDER BY name;"_s));
+    return rows;
+}
+
+TEST_F(MigrationsTest, Version5FileWithEveryKindOfRowKeepsEveryValueAndGainsNoRate) {
+    {
+        FileInspector file(path(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        file.exec(version5Sql());
+        file.exec(
+            uR"(INSERT INTO "app_settings" ("id", "default_buffer_cents", "default_paycheck_count") VALUES (1, 45000, 2))"_s);
+        file.exec(
+            uR"(INSERT INTO "month_plans" VALUES (1, 2025, 4, -1250, 40000, 9000, 1740000000, NULL))"_s);
+        file.exec(
+            uR"(INSERT INTO "month_plans" VALUES (2, 2025, 5, 0, 45000, 9000, 1740000100, 1))"_s);
+        file.exec(
+            uR"(INSERT INTO "paycheck_definitions" VALUES (1, 2, 1, 1746050400, 250000, 0))"_s);
+        file.exec(
+            uR"(INSERT INTO "pay_period_items" VALUES (1, 1, 'Groceries', 'weekly', 8450, 1746050400, 1, 3))"_s);
+        file.exec(
+            uR"(INSERT INTO "bill_definitions" VALUES (1, 2, 'Card', 'Visa', 12, 5000, 7500, 2, 1, 1, 250000, 1, 'Card (May)', 'Gold', 14, 1, 3, 1, 0))"_s);
+        file.exec(
+            uR"(INSERT INTO "bill_definitions" VALUES (2, 2, 'Rent', NULL, 1, 120000, NULL, 0, 0, 0, NULL, 0, NULL, NULL, NULL, 0, NULL, 0, 1))"_s);
+        file.exec(uR"(INSERT INTO "payment_rules" VALUES (1, 2, 1, 3, 1, 2500, 0.125, -700, 0))"_s);
+        file.exec(uR"(INSERT INTO "payment_rules" VALUES (2, 2, 1, 2, 2, NULL, NULL, NULL, 1))"_s);
+        file.exec(
+            uR"(INSERT INTO "payouts" VALUES (1, 2, 0, 'Deposit', 'flat', 50000, 1746050400, 1, 0))"_s);
+        file.exec(
+            uR"(INSERT INTO "payouts" VALUES (2, 2, 1, 'Dentist', NULL, 18000, 1746914400, 0, 1))"_s);
+        file.exec(
+            uR"(INSERT INTO "misc_items" VALUES (1, 2, 'Coffee', 'beans', 1299, NULL, 1, 0, 0))"_s);
+        file.exec(
+            uR"(INSERT INTO "misc_items" VALUES (2, 2, 'Gift', NULL, 500, 1746914400, 0, 1, 1))"_s);
+        file.exec(u"PRAGMA user_version = 5;"_s);
+    }
+    QMap<QString, QStringList> before;
+    {
+        FileInspector file(path(), SQLite::OPEN_READONLY);
+        before = everyRow(file);
+    }
+
+    AppDatabase db(path());
+    const MonthData data = await(MonthDao(db).loadMonthData(2));
+
+    FileInspector file(path(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(file.userVersion(), 6);
+    // Every row of every table as it was; bills end with the new column, with no rate.
+    QMap<QString, QStringList> expected = before;
+    for (QString& bill : expected[u"bill_definitions"_s]) {
+        bill += u"|NULL"_s;
+    }
+    EXPECT_EQ(everyRow(file), expected);
+    EXPECT_EQ(file.columnNames(u"bill_definitions"_s).last(), u"interest_rate_basis_points"_s);
+
+    // Bills come by due day: the rent (due on the 1st), then the card.
+    ASSERT_EQ(data.bills.size(), 2);
+    const BillDefinition& card = data.bills[1];
+    EXPECT_EQ(card.id, 1);
+    EXPECT_EQ(card.outstandingBalanceCents, std::optional<qint64>(250000));
+    EXPECT_EQ(card.balanceType, std::optional<qint64>(3));
+    EXPECT_EQ(card.interestRateBasisPoints, std::nullopt);
+    EXPECT_EQ(data.bills[0].interestRateBasisPoints, std::nullopt);
+
+    // The upgraded file takes a rate and gives it back.
+    BillDefinitionsCompanion rate;
+    rate.interestRateBasisPoints = std::optional<qint64>(1999);
+    EXPECT_EQ(await(MonthDao(db).updateBill(1, rate)), 1);
+    EXPECT_EQ(await(MonthDao(db).loadMonthData(2)).bills[1].interestRateBasisPoints,
+              std::optional<qint64>(1999));
+}
+
+TEST_F(MigrationsTest, CurrentFileIsLeftAlone) {
     {
         AppDatabase db(path());
         await(db.run([](SQLite::Database& c) {
@@ -221,13 +309,13 @@ TEST_F(MigrationsTest, Version5FileIsLeftAlone) {
     }
     EXPECT_TRUE(fileBytes(path()) == before);
 
-    // The stored number is trusted: a version-5 file missing tables gets no create step; it is
-    // refused, naming a table it lacks, and left as it is.
+    // The stored number is trusted: a file of the current version missing tables gets no create
+    // step; it is refused, naming a table it lacks, and left as it is.
     QFile::remove(path());
     {
         FileInspector file(path(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         file.exec(schema::createStatement(u"month_plans"));
-        file.exec(u"PRAGMA user_version = 5;"_s);
+        file.exec(u"PRAGMA user_version = %1;"_s.arg(schema::currentVersion));
     }
     const QByteArray partial = fileBytes(path());
     {
@@ -239,7 +327,7 @@ TEST_F(MigrationsTest, Version5FileIsLeftAlone) {
     EXPECT_TRUE(fileBytes(path()) == partial);
 }
 
-TEST_F(MigrationsTest, Version5FileWithoutIndexesGainsThemAndKeepsItsTables) {
+TEST_F(MigrationsTest, CurrentFileWithoutIndexesGainsThemAndKeepsItsTables) {
     {
         FileInspector file(path(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         for (const auto& table : schema::tables()) {
@@ -253,7 +341,7 @@ TEST_F(MigrationsTest, Version5FileWithoutIndexesGainsThemAndKeepsItsTables) {
             uR"(INSERT INTO "pay_period_items" ("paycheck_id", "description", "amount_cents", "date", "sort_order") VALUES (1, 'Groceries', 4250, 1740787200, 0))"_s);
         file.exec(
             uR"(INSERT INTO "bill_definitions" ("month_plan_id", "name", "due_day", "default_amount_cents", "sort_order") VALUES (1, 'Rent', 1, 120000, 0))"_s);
-        file.exec(u"PRAGMA user_version = 5;"_s);
+        file.exec(u"PRAGMA user_version = %1;"_s.arg(schema::currentVersion));
     }
     const QString tablesQuery =
         u"SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name;"_s;
@@ -273,7 +361,7 @@ TEST_F(MigrationsTest, Version5FileWithoutIndexesGainsThemAndKeepsItsTables) {
     FileInspector file(path(), SQLite::OPEN_READONLY);
     EXPECT_EQ(file.indexes(), lookupIndexes);
     EXPECT_EQ(file.rows(tablesQuery), tablesBefore);
-    EXPECT_EQ(file.userVersion(), 5);
+    EXPECT_EQ(file.userVersion(), schema::currentVersion);
 }
 
 TEST_F(MigrationsTest, NewerFileIsLeftUntouchedAndTheOpeningFailsNamingBothVersions) {
@@ -290,7 +378,7 @@ TEST_F(MigrationsTest, NewerFileIsLeftUntouchedAndTheOpeningFailsNamingBothVersi
             ASSERT_TRUE(error.has_value());
             EXPECT_STREQ(error->what(),
                          "This budget file was written by a newer version of tally-nest (file "
-                         "version 9). This version reads versions up to 5.");
+                         "version 9). This version reads versions up to 6.");
         }
     }
     EXPECT_TRUE(fileBytes(path()) == before);

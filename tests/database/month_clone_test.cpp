@@ -177,6 +177,10 @@ TEST_P(MonthCloneTest, CopiesEveryColumnButTheResetsAndTheIds) {
     }));
 
     ASSERT_EQ(rows.copy.keys(), rows.source.keys());
+    if (table == u"bill_definitions"_s) {
+        // The interest rate is one of the columns copied as they are.
+        EXPECT_EQ(rows.copy.value(u"interest_rate_basis_points"_s), u"1020"_s);
+    }
     for (const QString& column : rows.source.keys()) {
         SCOPED_TRACE(column.toStdString());
         if (column == u"id"_s) {

@@ -60,8 +60,9 @@ TEST_F(RowRecordsTest, ReadsEveryColumnOfEveryTable) {
         u"INSERT INTO bill_definitions (month_plan_id, name, subtitle, due_day, "
         "default_amount_cents, amount_override_cents, priority, is_auto_pay, is_freeform, "
         "outstanding_balance_cents, is_paid, name_override, subtitle_override, due_day_override, "
-        "is_outside, balance_type, payment_mode, sort_order) VALUES (7, 'Rent', 'Flat 2', 3, "
-        "120000, 125000, 2, 1, 0, 990000, 1, 'Rent (May)', 'moved', 5, 1, 2, 1, 4)"_s);
+        "is_outside, balance_type, payment_mode, sort_order, interest_rate_basis_points) VALUES "
+        "(7, 'Rent', 'Flat 2', 3, 120000, 125000, 2, 1, 0, 990000, 1, 'Rent (May)', 'moved', 5, "
+        "1, 2, 1, 4, 1999)"_s);
     scratch.exec(
         u"INSERT INTO payment_rules (month_plan_id, bill_definition_id, math_source, rule_type, "
         "minimum_amount_cents, multiplier, addition_cents, sort_order) VALUES (1, 1, 3, 2, 2500, "
@@ -126,7 +127,8 @@ TEST_F(RowRecordsTest, ReadsEveryColumnOfEveryTable) {
                         .isOutside = true,
                         .balanceType = 2,
                         .paymentMode = 1,
-                        .sortOrder = 4}));
+                        .sortOrder = 4,
+                        .interestRateBasisPoints = 1999}));
     EXPECT_EQ(scratch.readById(tables::paymentRules, 1, [](auto& r) { return readPaymentRule(r); }),
               (PaymentRule{.id = 1,
                            .monthPlanId = 1,
@@ -178,6 +180,7 @@ TEST_F(RowRecordsTest, NullableColumnsReadAsEmptyOptionals) {
     EXPECT_FALSE(bill.subtitle.has_value());
     EXPECT_FALSE(bill.amountOverrideCents.has_value());
     EXPECT_FALSE(bill.balanceType.has_value());
+    EXPECT_FALSE(bill.interestRateBasisPoints.has_value());
 
     scratch.exec(
         u"INSERT INTO misc_items (month_plan_id, description, amount_cents, sort_order) "
@@ -437,13 +440,14 @@ TEST(RecordTextTest, ShowsEveryFieldWithNullsBooleansDoublesAndLocalTimes) {
                               .isOutside = true,
                               .balanceType = 3,
                               .paymentMode = 1,
-                              .sortOrder = 9};
+                              .sortOrder = 9,
+                              .interestRateBasisPoints = 1999};
     EXPECT_EQ(toString(bill),
               u"BillDefinition(id: 1, monthPlanId: 7, name: Rent, subtitle: null, dueDay: 3, "
               "defaultAmountCents: -5, amountOverrideCents: 0, priority: 2, isAutoPay: true, "
               "isFreeform: false, outstandingBalanceCents: null, isPaid: false, nameOverride: , "
               "subtitleOverride: null, dueDayOverride: null, isOutside: true, balanceType: 3, "
-              "paymentMode: 1, sortOrder: 9)"_s);
+              "paymentMode: 1, sortOrder: 9, interestRateBasisPoints: 1999)"_s);
 
     const struct {
         std::optional<double> multiplier;

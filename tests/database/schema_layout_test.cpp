@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The schema the program makes from its table layouts is the version-5 schema that files made
-// before the layouts described it already have: same tables, columns (type, nullability,
-// default, key), indexes and CREATE texts. The earlier schema is kept as SQL in schema_v5.sql.
+// before the layouts described it already have, brought up to date by the upgrade step: same
+// tables, columns (type, nullability, default, key, place), indexes and CREATE texts. So a file
+// made new and one upgraded from version 5 cannot be told apart. The earlier schema is kept as
+// SQL in schema_v5.sql.
 
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
@@ -35,6 +37,7 @@ protected:
         FileInspector kept(dir->filePath(u"kept.sqlite"_s),
                            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         kept.exec(fixtureSql());
+        schema::upgrade(kept.db(), 5);
     }
     static void TearDownTestSuite() {
         delete dir;

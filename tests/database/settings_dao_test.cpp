@@ -5,6 +5,8 @@
 
 #include "database/app_database.h"
 #include "database/month_dao.h"
+#include "database/month_data_reader.h"
+#include "database/recorded_change.h"
 #include "database/tables.h"
 #include "database_test_support.h"
 
@@ -180,6 +182,45 @@ TEST_F(SettingsDaoTest, RulesNamingABillThatIsGoneAreStillDelivered) {
     ASSERT_EQ(_deliveries.last().size(), 1);
     EXPECT_EQ(_deliveries.last()[0].id, rule);
     EXPECT_EQ(_deliveries.last()[0].billDefinitionId, 4242);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsDaoTest, RemainingBalanceRulesTakeTheBillOrderInTheirOwnPlacesAsOneChange) {
+    // Month 1: minimums of bills 7 and 8 at 0 and 3, remaining-balance rules of bills 7, 8 and
+    // 9 at 1, 4 and 6 (a bill 9 not listed), and one of month 2.
+    const auto add = [this](qint64 month, qint64 bill, qint64 type, qint64 sortOrder) {
+        return await(
+            _rules.addPaymentRule(PaymentRulesCompanion::insert(month, bill, 0, type, sortOrder)));
+    };
+    const qint64 min7 = add(1, 7, 0, 0);
+    const qint64 rest7 = add(1, 7, 2, 1);
+    const qint64 min8 = add(1, 8, 0, 3);
+    const qint64 rest9 = add(1, 9, 2, 4);
+    const qint64 rest8 = add(1, 8, 2, 6);
+    const qint64 other = add(2, 8, 2, 2);
+    // The inserts' own records arrive first.
+    settle();
+    QList<RecordedChange> recorded;
+    QObject::connect(&_db, &AppDatabase::changeRecorded, &_owner,
+                     [&recorded](const RecordedChange& change) { recorded.append(change); });
+
+    EXPECT_EQ(await(_rules.orderRemainingBalanceRules(1, {8, 7})), 3);
+    settle();
+    const auto month1 =
+        await(_db.run([](SQLite::Database& db) { return selectPaymentRules(db, 1); }));
+    EXPECT_EQ(idsAndOrders(month1), (QList<std::pair<qint64, qint64>>{
+                                        {min7, 0}, {rest8, 1}, {min8, 3}, {rest7, 4}, {rest9, 6}}));
+    EXPECT_EQ(idsAndOrders(
+                  await(_db.run([](SQLite::Database& db) { return selectPaymentRules(db, 2); }))),
+              (QList<std::pair<qint64, qint64>>{{other, 2}}));
+    // One write, so one step to take back.
+    EXPECT_EQ(recorded.size(), 1);
+
+    // Already in that order: nothing moves.
+    EXPECT_EQ(await(_rules.orderRemainingBalanceRules(1, {8, 7})), 0);
 }
 
 }  // namespace

@@ -487,7 +487,7 @@ TEST_F(DashboardTest, TheFailurePageShowsTheWholeReasonUnderALongPath) {
     auto* details = find<QTextEdit>(u"openFailureDetails"_s);
     const QString reason =
         u"This budget file was written by a newer version of tally-nest (file version 9). "
-        "This version reads versions up to 5."_s;
+        "This version reads versions up to 6."_s;
     EXPECT_EQ(details->toPlainText(), path + u"\n\n"_s + reason);
     // Laid out at the page's width, the text is no taller than the widget, which lies inside
     // the page.

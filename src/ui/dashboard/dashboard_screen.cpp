@@ -2,6 +2,7 @@
 #include "ui/dashboard/dashboard_screen.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -10,6 +11,8 @@
 
 #include "database/schema.h"
 #include "database/tables.h"
+#include "engine/debt_orders.h"
+#include "engine/debt_projection.h"
 #include "engine/month_totals.h"
 #include "ui/balance_curve/balance_curve_band.h"
 #include "ui/common/cards/card_frame.h"
@@ -24,6 +27,8 @@
 #include "ui/dashboard/after_first_paint.h"
 #include "ui/dashboard/month_choice.h"
 #include "ui/dashboard/spinner.h"
+#include "ui/debt_plan/debt_plan_dialog.h"
+#include "ui/debt_plan/debt_plan_text.h"
 #include "ui/ledger/ledger_day_rows.h"
 #include "ui/ledger/ledger_table.h"
 #include "ui/print/print_preview.h"
@@ -129,6 +134,14 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
 
     _pages->setCurrentWidget(_spinnerPage);
 
+    auto* debtPlan = new QAction(u"Debt plan"_s, this);
+    debtPlan->setObjectName(u"debtPlanAction"_s);
+    debtPlan->setShortcut(QKeySequence(u"Ctrl+Shift+D"_s));
+    // The window's, whichever of its parts has the focus.
+    debtPlan->setShortcutContext(Qt::WindowShortcut);
+    connect(debtPlan, &QAction::triggered, this, [this] { openDebtPlan(); });
+    addAction(debtPlan);
+
     // The window reports a failed write; the screen shows again what the file really holds.
     connect(&_db, &AppDatabase::writeFailed, this, [this] { refresh(); });
     _followOutsideChanges();
@@ -160,6 +173,7 @@ QWidget* DashboardScreen::_buildContent(const Clock& clock) {
              },
          .onDeleteMonth = [this](qint64 id) { deleteMonth(id); },
          .onOpenSettings = [this] { _openSettings(); },
+         .onOpenDebtPlan = [this] { openDebtPlan(); },
          .onDataChanged = refreshAction,
          .onPrint =
              [this] {
@@ -310,6 +324,35 @@ void DashboardScreen::_saveMonth(sheet::MonthFileFormat format) {
     }
 }
 
+DebtPlanDialog* DashboardScreen::debtPlanDialog() const {
+    return _debtPlanDialog;
+}
+
+void DashboardScreen::openDebtPlan() {
+    if (!_computed) {
+        return;
+    }
+    if (!_debtPlanDialog) {
+        _debtPlanDialog =
+            new DebtPlanDialog([this](engine::DebtOrder order) { _useDebtOrder(order); }, this);
+        _debtPlanDialog->setAttribute(Qt::WA_DeleteOnClose);
+        _debtPlanDialog->setInputs(_debtPlan, _computed->data.plan);
+    }
+    _debtPlanDialog->show();
+    _debtPlanDialog->raise();
+    _debtPlanDialog->activateWindow();
+}
+
+void DashboardScreen::_useDebtOrder(engine::DebtOrder order) {
+    if (!_computed) {
+        return;
+    }
+    // The rules watch brings the new order back, and the month and the plan follow it.
+    whenDone(_settingsDao.orderRemainingBalanceRules(_computed->data.plan.id,
+                                                     engine::billsInOrder(order, _debtPlan.debts)),
+             this, [](qint64) {});
+}
+
 void DashboardScreen::_openSettings() {
     if (_computed) {
         showSettingsModal(this, _db, _computed->data, [this] { refresh(); });
@@ -424,6 +467,10 @@ void DashboardScreen::_render() {
     const MonthData& data = *_data;
     _computed = engine::assembleMonth(data, _rules);
     const engine::ComputedMonth& computed = *_computed;
+    _debtPlan = engine::projectDebts(data, _rules);
+    if (_debtPlanDialog) {
+        _debtPlanDialog->setInputs(_debtPlan, data.plan);
+    }
 
     const qint64 miscSpendCents = engine::enabledMiscSpendCents(data);
     _netBalanceCents = engine::netOfSpending(computed.balance.remainingCents, data);
@@ -433,7 +480,8 @@ void DashboardScreen::_render() {
                         .plan = data.plan,
                         .months = _months,
                         .bills = data.bills,
-                        .path = computed.path});
+                        .path = computed.path,
+                        .debtSummary = debt_text::plannedSummary(_debtPlan, data.plan)});
     _curve->setInputs(computed.path, data.plan.month, data.plan.bufferAmountCents);
     _ledger->setInputs(computed);
     _billsPanel->setInputs(data.bills, data.plan.id, computed.solverResult);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QSettings>
 #include <QWidget>
 #include <exception>
@@ -11,12 +12,14 @@
 #include "database/clock.h"
 #include "database/month_dao.h"
 #include "database/settings_dao.h"
+#include "engine/debt_plan.h"
 #include "engine/month_assembler.h"
 #include "engine/month_start.h"
 #include "sheet/month_file.h"
 #include "ui/window/history_screen.h"
 
 class BalanceCurveBand;
+class DebtPlanDialog;
 class OpenFailurePage;
 class QStackedWidget;
 class TopBar;
@@ -41,6 +44,11 @@ public:
     std::optional<qint64> currentMonthId() const { return _currentMonthId; }
     // The month on screen, once its first load has arrived.
     const std::optional<engine::ComputedMonth>& computed() const { return _computed; }
+    // The shown month's debts projected month by month, recomputed with the month.
+    const engine::DebtPlan& debtPlan() const { return _debtPlan; }
+    // Opens the debt plan (Ctrl+Shift+D, or from the outstanding balances), or raises it.
+    void openDebtPlan();
+    DebtPlanDialog* debtPlanDialog() const;
     qint64 netBalanceCents() const { return _netBalanceCents; }
 
     // Reloads and recomputes the shown month; every part calls it after a write. While a load
@@ -72,6 +80,7 @@ private:
     QWidget* _buildContent(const Clock& clock);
     void _openSettings();
     void _saveMonth(sheet::MonthFileFormat format);
+    void _useDebtOrder(engine::DebtOrder order);
 
     // Shows the month: with data that were just loaded for it, or by loading them.
     void _showMonth(qint64 monthPlanId, std::optional<MonthData> loaded = std::nullopt);
@@ -103,6 +112,8 @@ private:
     bool _rulesArrived = false;
     QObject* _rulesWatch = nullptr;
     qint64 _rulesMonthId = 0;
+    engine::DebtPlan _debtPlan;
+    QPointer<DebtPlanDialog> _debtPlanDialog;
     // The newest data loaded for the shown month.
     std::optional<MonthData> _data;
     // Each load gets a number; only the newest one may reach the screen.

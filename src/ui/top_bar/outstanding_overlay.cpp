@@ -9,14 +9,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
+#include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/top_bar/elided_label.h"
+#include "ui/top_bar/rate_cell.h"
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +64,8 @@ QFont chipFont(bool selected) {
 
 // `context` outlives the panel, so a write that finishes after the panel closed still reloads.
 QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
-                 const std::function<void()>& onTypeChanged, QObject* context, QWidget* parent) {
+                 const std::function<void()>& onTypeChanged,
+                 const std::function<void()>& onRateSaved, QObject* context, QWidget* parent) {
     auto* row = new DividedRow(parent);
     row->setObjectName(u"outstandingBill%1"_s.arg(bill.id));
     auto* layout = new QHBoxLayout(row);
@@ -93,7 +97,12 @@ QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
     balance->setObjectName(u"outstandingBalance"_s);
     balance->setText(money::formatCents(bill.outstandingBalanceCents.value_or(0)));
     balance->setAccessibleName(u"Balance, "_s + bill.name);
-    left->addWidget(balance);
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(8);
+    figures->addWidget(balance);
+    figures->addWidget(makeRateCell(bill, monthDao, onRateSaved, context, row));
+    figures->addStretch(1);
+    left->addLayout(figures);
     layout->addLayout(left, 1);
 
     const auto current = balanceTypeOf(bill.balanceType);
@@ -158,7 +167,7 @@ void TypeChip::paintEvent(QPaintEvent*) {
 
 OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,
                                        const QList<BillDefinition>& bills, const MonthDao& monthDao,
-                                       std::function<void()> onTypeChanged)
+                                       OutstandingActions actions)
     : QWidget(window), _previousFocus(QApplication::focusWidget()) {
     setObjectName(u"outstandingOverlay"_s);
     // The overlay holds focus while the panel is open: it reads as the panel.
@@ -197,7 +206,7 @@ OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,
     layout->addWidget(divider);
 
     QPointer<OutstandingOverlay> self(this);
-    const auto changed = [self, onTypeChanged = std::move(onTypeChanged)] {
+    const auto changed = [self, onTypeChanged = actions.onTypeChanged] {
         if (onTypeChanged) {
             onTypeChanged();
         }
@@ -206,8 +215,25 @@ OutstandingOverlay::OutstandingOverlay(QWidget* window, QPoint panelPosition,
         }
     };
     for (const BillDefinition& bill : bills) {
-        layout->addWidget(billRow(bill, monthDao, changed, window, _panel));
+        layout->addWidget(billRow(bill, monthDao, changed, actions.onRateSaved, window, _panel));
     }
+    auto* plan = new QPushButton(u"Debt plan\u2026"_s, _panel);
+    plan->setObjectName(u"openDebtPlan"_s);
+    plan->setAccessibleName(u"Open the debt plan"_s);
+    plan->setToolTip(u"When will I be debt-free? (Ctrl+Shift+D)"_s);
+    connect(plan, &QPushButton::clicked, this, [self, open = actions.onOpenDebtPlan] {
+        if (self) {
+            self->dismiss();
+        }
+        if (open) {
+            open();
+        }
+    });
+    auto* planRow = new QHBoxLayout;
+    planRow->setContentsMargins(10, 6, 10, 0);
+    planRow->addStretch(1);
+    planRow->addWidget(plan);
+    layout->addLayout(planRow);
     _panel->adjustSize();
     _panel->move(panelPosition);
 }
@@ -246,11 +272,11 @@ bool OutstandingOverlay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void showOutstandingOverlay(QWidget* topBar, const QList<BillDefinition>& bills,
-                            const MonthDao& monthDao, std::function<void()> onTypeChanged) {
+                            const MonthDao& monthDao, OutstandingActions actions) {
     QWidget* window = topBar->window();
     const QPoint panelPosition = topBar->mapTo(window, QPoint(0, 0)) + QPoint(180, 60);
     auto* overlay =
-        new OutstandingOverlay(window, panelPosition, bills, monthDao, std::move(onTypeChanged));
+        new OutstandingOverlay(window, panelPosition, bills, monthDao, std::move(actions));
     overlay->show();
     overlay->raise();
     overlay->setFocus();

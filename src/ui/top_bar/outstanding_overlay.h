@@ -11,11 +11,19 @@
 #include "database/records.h"
 #include "ui/common/buttons/tap_button.h"
 
+// What the panel's controls do beyond their own writes.
+struct OutstandingActions {
+    std::function<void()> onTypeChanged;   // after a balance type is written; the panel closes
+    std::function<void()> onRateSaved;     // after a rate is written; the panel stays
+    std::function<void()> onOpenDebtPlan;  // the "Debt plan" button; the panel closes first
+};
+
 // Opens the floating panel of outstanding balances over the window of `topBar`, placed 180 to
 // the right of and 60 below the bar's top-left corner. A click outside the panel closes it;
-// choosing a balance type writes it, then calls `onTypeChanged` and closes the panel.
+// choosing a balance type writes it, then calls `onTypeChanged` and closes the panel. Each bill
+// has its rate cell, and the panel ends with the button that opens the debt plan.
 void showOutstandingOverlay(QWidget* topBar, const QList<BillDefinition>& bills,
-                            const MonthDao& monthDao, std::function<void()> onTypeChanged);
+                            const MonthDao& monthDao, OutstandingActions actions);
 
 // The transparent barrier that holds the panel: a child covering the whole window, so the
 // dashboard stays visible and undimmed while every click outside the panel closes it. Escape
@@ -25,7 +33,7 @@ class OutstandingOverlay : public QWidget {
 
 public:
     OutstandingOverlay(QWidget* window, QPoint panelPosition, const QList<BillDefinition>& bills,
-                       const MonthDao& monthDao, std::function<void()> onTypeChanged);
+                       const MonthDao& monthDao, OutstandingActions actions);
 
     QWidget* panel() const { return _panel; }
     // Closes the overlay and schedules its deletion.

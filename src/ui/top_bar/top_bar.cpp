@@ -14,6 +14,7 @@
 #include "ui/common/text/labels.h"
 #include "ui/common/text/month_names.h"
 #include "ui/common/text/month_path_text.h"
+#include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/top_bar/buffer_chip.h"
@@ -177,6 +178,7 @@ void TopBar::setInputs(const TopBarInputs& inputs) {
     const auto totals = outstandingTotals(inputs.bills);
     _outstandingSlot->setVisible(!outstandingBills(inputs.bills).isEmpty());
     _outstanding->setTotals(totals);
+    explain(_outstanding, inputs.debtSummary);
 
     _monthTitle->setText(fullMonthName(inputs.plan.month));
     _yearLabel->setText(QString::number(inputs.plan.year));
@@ -335,11 +337,15 @@ void TopBar::_confirmDelete(const MonthListEntry& month) {
 }
 
 void TopBar::_showOutstandingOverlay() {
-    showOutstandingOverlay(this, outstandingBills(_inputs.bills), _monthDao, [this] {
+    const auto reload = [this] {
         if (_actions.onDataChanged) {
             _actions.onDataChanged();
         }
-    });
+    };
+    showOutstandingOverlay(this, outstandingBills(_inputs.bills), _monthDao,
+                           {.onTypeChanged = reload,
+                            .onRateSaved = reload,
+                            .onOpenDebtPlan = _actions.onOpenDebtPlan});
 }
 
 void TopBar::_saveBuffer(qint64 monthPlanId, qint64 cents) {

@@ -34,6 +34,8 @@ struct TopBarInputs {
     QList<MonthListEntry> months;
     QList<BillDefinition> bills;
     engine::MonthPath path;
+    // The outstanding block's tooltip and description: "debt-free in Apr 2029 as planned".
+    QString debtSummary;
 
     bool operator==(const TopBarInputs&) const = default;
 };
@@ -47,6 +49,7 @@ struct TopBarActions {
     std::function<QFuture<engine::CarryOver>(qint64 sourceMonthPlanId)> loadCarryOver;
     std::function<void(qint64 monthPlanId)> onDeleteMonth;
     std::function<void()> onOpenSettings;
+    std::function<void()> onOpenDebtPlan;
     std::function<void()> onDataChanged;
     // The More menu's items: print the month, save it as a PDF, export it as CSV.
     std::function<void()> onPrint;

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/planned_debt_payments.h"
+
+#include <algorithm>
+
+namespace engine {
+
+PlannedDebtPayments::PlannedDebtPayments(const MonthData& data, const QList<PaymentRule>& rules)
+    : _data(data), _rules(rules) {
+    for (const PaymentRule& rule : rules) {
+        _billsWithRules.insert(rule.billDefinitionId);
+    }
+    _sources = computeMathSources(data.plan.bufferAmountCents, data, _billsWithRules);
+    for (const BillDefinition& bill : data.bills) {
+        _paymentModes.insert(bill.id, bill.paymentMode);
+        _balances.insert(bill.id, bill.outstandingBalanceCents);
+        _bills.insert(bill.id, &bill);
+    }
+}
+
+QList<Debt> PlannedDebtPayments::debts() const {
+    QList<Debt> debts;
+    for (const BillDefinition& bill : _data.bills) {
+        if (bill.outstandingBalanceCents.value_or(0) >= 1) {
+            debts.append(Debt{.billId = bill.id,
+                              .name = bill.nameOverride.value_or(bill.name),
+                              .balanceCents = *bill.outstandingBalanceCents,
+                              .rateBasisPoints = bill.interestRateBasisPoints});
+        }
+    }
+    return debts;
+}
+
+RuleSolverResult PlannedDebtPayments::solve(const QList<Debt>& debts,
+                                            const QList<qint64>& owedCents) const {
+    if (_rules.isEmpty()) {
+        return {};
+    }
+    QHash<qint64, std::optional<qint64>> balances = _balances;
+    for (qsizetype i = 0; i < debts.size(); ++i) {
+        balances.insert(debts[i].billId, owedCents[i]);
+    }
+    return solveRules(_paymentModes, balances, _rules, _sources);
+}
+
+QList<qint64> PlannedDebtPayments::payments(int month, const QList<Debt>& debts,
+                                            const QList<qint64>& owedCents) const {
+    const RuleSolverResult solved = solve(debts, owedCents);
+    QList<qint64> payments(debts.size(), 0);
+    for (qsizetype i = 0; i < debts.size(); ++i) {
+        const BillDefinition& bill = *_bills.value(debts[i].billId);
+        qint64 payment = bill.defaultAmountCents;
+        if (month == 0 && bill.amountOverrideCents) {
+            payment = *bill.amountOverrideCents;
+        } else if (const qint64* computed = solved.payments.find(bill.id)) {
+            payment = *computed;
+        }
+        payments[i] = std::clamp<qint64>(payment, 0, owedCents[i]);
+    }
+    return payments;
+}
+
+void PlannedDebtPayments::describeFirstMonth(QList<Debt>& debts,
+                                             const QList<qint64>& owedCents) const {
+    const QList<qint64> first = payments(0, debts, owedCents);
+    const RuleSolverResult solved = solve(debts, owedCents);
+    for (qsizetype i = 0; i < debts.size(); ++i) {
+        Debt& debt = debts[i];
+        debt.paymentCents = first[i];
+        // A bill without rules pays a fixed amount, its minimum as much as its payment.
+        if (const qint64* minimum = solved.minimumTotals.find(debt.billId)) {
+            debt.minimumCents = std::clamp<qint64>(*minimum, 0, owedCents[i]);
+        } else if (!_billsWithRules.contains(debt.billId)) {
+            debt.minimumCents = first[i];
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include "database/records.h"
+#include "engine/debt_plan.h"
+
+// The words of the debt plan: months by name, when an order is debt-free, and how the orders
+// differ. Months count from the shown month (`plan`), 0 being that month.
+namespace debt_text {
+
+// "as planned", "snowball", "avalanche".
+QString orderName(engine::DebtOrder order);
+
+// "Apr 2029".
+QString monthText(const MonthPlan& plan, int month);
+
+// "Apr 2029", "never at this pace: grows $12.40 a month", "never at this pace: nothing comes
+// off" or "not within 50 years".
+QString debtFreeText(const engine::OrderOutcome& outcome, const MonthPlan& plan);
+
+// The top bar's words: "debt-free in Apr 2029 as planned", "never debt-free at this pace: grows
+// $12.40 a month"; empty without debts.
+QString plannedSummary(const engine::DebtPlan& debts, const MonthPlan& plan);
+
+// How `other` compares with the plan: "avalanche: 3 months sooner, $412.18 less interest",
+// "snowball: the same month, $2.10 more interest".
+QString differenceText(const engine::OrderOutcome& other, const engine::OrderOutcome& planned,
+                       const MonthPlan& plan);
+
+// The chart's words: "Total owed month by month. Debt-free as planned Apr 2029, snowball ...".
+QString chartText(const engine::DebtPlan& debts, const MonthPlan& plan);
+
+}  // namespace debt_text
