@@ -28,6 +28,11 @@ QFont noteFont(QFont font) {
     return font;
 }
 
+// Where the list draws its current choice: all but the chevron's end.
+QRect choiceBox(const QWidget& list) {
+    return list.rect().adjusted(1, 0, -arrowSpace, 0);
+}
+
 // Label, then the note in italic dim text, both cut to fit `box`.
 void drawItemText(QPainter& painter, const QRect& box, const QFont& font, const QString& label,
                   const QString& note, QColor labelColour) {
@@ -118,6 +123,9 @@ protected:
     // No choice yet reads as nothing: the placeholder is a hint, not a value.
     QString shownText() const override {
         return static_cast<RuleDropdown*>(widget())->currentText();
+    }
+    TextBox textBox() const override {
+        return {widget(), choiceBox(*widget()), widget()->font(), Qt::AlignLeft | Qt::AlignVCenter};
     }
 };
 
@@ -219,7 +227,7 @@ QSize RuleDropdown::minimumSizeHint() const {
 void RuleDropdown::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRect text = rect().adjusted(1, 0, -arrowSpace, 0);
+    const QRect text = choiceBox(*this);
     const int index = currentIndex();
     if (index < 0) {
         drawItemText(painter, text, font(), placeholderText(), {},
