@@ -28,25 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_DATA_HOME/tally-nest" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-database=$XDG_DATA_HOME/tally-nest/tally_nest.sqlite
-"$seeder" "$database"
-
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-if [[ ! -s $work/display ]]; then
-    echo "Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=:$(head -n1 "$work/display")
+source "$here/seeded_display.sh"
+start_seeded_display "$seeder"
 
 client=$here/${3:-screen_reader_bus.py}
 timeout 150 dbus-run-session -- bash "$here/bus_session.sh" "$program" "$database" "$work" "$client"

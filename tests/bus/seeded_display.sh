@@ -1,0 +1,30 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by the scripts that start the program under Xvfb for a screen reader: private XDG
+# folders and home inside $work, the month the seeder writes at the budget file's place
+# ($database), and a private Xvfb whose process is $xvfb_pid and whose display is $DISPLAY.
+# Usage: start_seeded_display SEEDER   (with $work set; the caller ends $xvfb_pid)
+start_seeded_display() {
+    local seeder=$1
+    export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+    export XDG_CACHE_HOME=$work/cache HOME=$work/home
+    mkdir -p "$XDG_DATA_HOME/tally-nest" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" \
+        "$HOME"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    database=$XDG_DATA_HOME/tally-nest/tally_nest.sqlite
+    "$seeder" "$database"
+
+    # Xvfb picks a free display and writes its number once it accepts connections.
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [[ -s $work/display ]] && break
+        sleep 0.1
+    done
+    if [[ ! -s $work/display ]]; then
+        echo "Xvfb did not start:" >&2
+        cat "$work/xvfb.log" >&2
+        return 1
+    fi
+    export DISPLAY=:$(head -n1 "$work/display")
+}
