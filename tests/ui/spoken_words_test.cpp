@@ -10,6 +10,7 @@
 #include "dashboard_base_fixture.h"
 #include "database/tables.h"
 #include "support/test_support.h"
+#include "ui/common/buttons/tap_button.h"
 #include "ui/common/text/month_path_text.h"
 #include "ui/common/text/spoken_notice.h"
 #include "ui/window/change_name.h"
@@ -172,6 +173,31 @@ TEST_F(SpokenMonthTest, AnEditIsToldWhenItMovesTheMonthsAnswersOnly) {
     }));
     QTest::qWait(int(SpokenNotice::delay.count()) * 3);
     EXPECT_EQ(spoken.count(), 0);
+}
+
+// A control that cycles through words says its new word when the user turns it: readers hear a
+// toggle's change from no other event.
+TEST_F(SpokenMonthTest, ACycledStatusOrPriorityTellsItsNewWord) {
+    addBill(u"Rent"_s, 3, 140000);
+    start();
+    ASSERT_TRUE(shows([](const MonthData& data) { return data.bills.size() == 1; }));
+    for (const QString& objectName : {u"billStatus"_s, u"billPriority"_s}) {
+        SCOPED_TRACE(objectName.toStdString());
+        auto* control = screen->findChild<TapButton*>(objectName);
+        ASSERT_NE(control, nullptr);
+        const QString before = control->shownWords().value_or(QString());
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Space);
+        ASSERT_TRUE(spinUntil([&] { return control->shownWords().value_or(before) != before; }));
+        SpokenNotice* notice = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            notice = screen->findChild<SpokenNotice*>();
+            return notice != nullptr && notice->words().startsWith(control->accessibleName());
+        }));
+        // The first sentence; what the change moved in the month follows it.
+        EXPECT_EQ(notice->words().section(u". "_s, 0, 0),
+                  control->accessibleName() + u": "_s + *control->shownWords());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/common/text/shown_text.h"
+#include "ui/common/text/spoken_notice.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void TagButton::setLook(const Look& look) {
         look.text != _look.text || look.font != _look.font || look.outlined != _look.outlined;
     const QString before = std::exchange(_look, look).text;
     announceShownText(this, before, _look.text);
+    sayNewWordOfFocused(this, before, _look.text);
     if (sizeChanges) {
         updateGeometry();
     }

@@ -53,6 +53,12 @@ void sayInWindow(QWidget* from, const QString& words) {
     notice->say(words);
 }
 
+void sayNewWordOfFocused(QWidget* control, const QString& before, const QString& after) {
+    if (before != after && control->hasFocus()) {
+        sayInWindow(control, control->accessibleName() + u": "_s + after);
+    }
+}
+
 SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent) {
     giveNoticeRole(this);
     setObjectName(u"spokenNotice"_s);

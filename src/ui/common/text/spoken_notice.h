@@ -19,6 +19,11 @@ void showNotice(QWidget* widget);
 // did, what an edit moved, which month is shown.
 void sayInWindow(QWidget* from, const QString& words);
 
+// Says the new word of a control that cycles through words (a bill's status, its priority), when
+// the user has it in hand: readers take a toggle's new word from no other event ("Status, Rent:
+// outside").
+void sayNewWordOfFocused(QWidget* control, const QString& before, const QString& after);
+
 // A notice of no look of its own, for words only a screen reader needs. It takes neither the
 // focus nor a click. It speaks a moment after it is asked: a reload sends readers a burst of
 // changed figures, during which a reader drops what does not concern the focus (Orca does past

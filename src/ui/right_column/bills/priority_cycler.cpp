@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/common/text/shown_text.h"
+#include "ui/common/text/spoken_notice.h"
 #include "ui/common/theme.h"
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,7 @@ void PriorityCycler::setPriority(qint64 priority) {
     _priority = priority;
     const QString word = _word(_priority);
     announceShownText(this, before, word);
+    sayNewWordOfFocused(this, before, word);
     explain(this, u"Priority: %1 (%2). Click: %3."_s.arg(word, _shapeName(_priority),
                                                          _word(nextPriority(_priority))));
     update();
