@@ -12,6 +12,7 @@
 #include "ui/common/cells/figure_label.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/text/shown_text.h"
+#include "ui/common/text/spoken_notice.h"
 #include "ui/common/theme.h"
 #include "ui/settings/rule_texts.h"
 
@@ -58,7 +59,9 @@ public:
     }
 
     void setLook(const QString& text, const QColor& colour) {
-        announceShownText(this, std::exchange(_text, text), text);
+        const QString before = std::exchange(_text, text);
+        announceShownText(this, before, text);
+        sayNewWordOfFocused(this, before, text);
         explain(this, text == u"min"_s
                           ? u"Paying the minimum: only this bill's minimum rules apply. "
                             u"Click: full."_s
