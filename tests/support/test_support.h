@@ -21,7 +21,14 @@ bool spinUntil(const std::function<bool()>& predicate, int timeoutMs = 5000);
 // need it); fails the current test when it does not finish in time.
 template <typename T>
 bool waitForFuture(const QFuture<T>& future, int timeoutMs = 5000) {
-    return spinUntil([&] { return future.isFinished(); }, timeoutMs);
+    if (!spinUntil([&] { return future.isFinished(); }, timeoutMs)) {
+        return false;
+    }
+    // The window hears of a result after everything the worker posted before it (a watch's
+    // delivery, the generation of a file opened anew), as a QFutureWatcher's signal comes after
+    // them: so does the test.
+    QCoreApplication::sendPostedEvents();
+    return true;
 }
 
 // The job's result; throws what the job threw (so an unexpected failure fails the test).
