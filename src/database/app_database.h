@@ -164,8 +164,8 @@ Q_SIGNALS:
     void changedElsewhere();
     // Another file was found at the path (a sync tool renamed one over it, a backup was
     // restored, or a file was put back after it was lost) and opened in place of the old one,
-    // under the generation fileGeneration() now gives: every watch delivered again from the new
-    // file. What was recorded about the old file's rows (the steps to undo) no longer applies.
+    // under the generation fileGeneration() now gives; every watch then delivers again from the
+    // new file. What was recorded about the old file's rows (the steps to undo) no longer applies.
     void fileReopened();
     // No file is at the path any more: jobs fail with FileMovedError until one is there again.
     void fileLost();

@@ -274,18 +274,17 @@ void Worker::_open() {
     // The first start of a day keeps a copy of the file as it was before any write of that day;
     // jobs that only read (the month shown first) go ahead of it.
     _dayStartBackupDue = backups::dueToday(folder, QDateTime::currentDateTime());
-    // A file opened again is a new start for every watch: each delivers what it holds.
+    // Whatever was shown and recorded belongs to the file before: the program starts over, and
+    // every watch delivers what the new file holds. Told before the watches deliver, so that
+    // nothing the window builds from the new file's rows carries the old file's generation.
     if (reopening) {
+        _reportFileEvent(FileEvent::reopened);
         for (const auto& state : _registry->started()) {
             _registry->deliver(state, *_db, true);
         }
     }
     for (const auto& state : std::exchange(_unstartedWatches, {})) {
         _registry->deliver(state, *_db, true);
-    }
-    // Whatever was shown and recorded belongs to the file before: the program starts over.
-    if (reopening) {
-        _reportFileEvent(FileEvent::reopened);
     }
 }
 

@@ -42,8 +42,10 @@ protected:
     void SetUp() override {
         _db = std::make_unique<AppDatabase>(path());
         insertPlan(*_db, 2026, 1);
-        _db->watch<qint64>(&_owner, {u"month_plans"_s}, &monthCount,
-                           [this](const qint64& count) { delivered.append(count); });
+        _db->watch<qint64>(&_owner, {u"month_plans"_s}, &monthCount, [this](const qint64& count) {
+            delivered.append(count);
+            deliveredIn.append(_db->fileGeneration());
+        });
         ASSERT_TRUE(spinUntil([&] { return delivered == QList<qint64>{1}; }));
     }
 
@@ -66,6 +68,7 @@ protected:
     std::unique_ptr<AppDatabase> _db;
     QObject _owner;
     QList<qint64> delivered;
+    QList<quint64> deliveredIn;  // the generation announced when each delivery arrived
 };
 
 TEST_F(OutsideChangesTest, ACommitOfAnotherConnectionReachesTheWatchesWithinTwoSecondsUnasked) {
@@ -111,8 +114,10 @@ TEST_F(OutsideChangesTest, AFileRenamedOverThePathIsOpenedAndTheOldOneGetsNoWrit
         0);
 
     EXPECT_TRUE(spinUntil([&] { return log.events.contains(u"reopened"_s); }, withinTwoSecondsMs));
-    // Every watch starts anew on the new file.
+    // Every watch starts anew on the new file, which is announced first: a write made from what
+    // the watch brings is made for the new file.
     ASSERT_TRUE(spinUntil([&] { return !delivered.isEmpty() && delivered.last() == 3; }));
+    EXPECT_EQ(deliveredIn.last(), 2u);
 
     insertPlan(db(), 2026, 9);
     EXPECT_EQ(FileInspector(path()).count(u"month_plans"_s), 4);
