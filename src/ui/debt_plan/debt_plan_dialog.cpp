@@ -28,6 +28,8 @@ DebtPlanDialog::DebtPlanDialog(MonthDao monthDao, Actions actions, QWidget* pare
     colours.setColor(QPalette::WindowText, QColor::fromRgba(theme::textPrimary));
     colours.setColor(QPalette::Button, QColor::fromRgba(theme::surfaceNavy));
     colours.setColor(QPalette::ButtonText, QColor::fromRgba(theme::textPrimary));
+    // "Use this order" with no rules to order is dimmed, as a disabled control should look.
+    colours.setColor(QPalette::Disabled, QPalette::ButtonText, QColor::fromRgba(theme::textDim));
     setPalette(colours);
     setAutoFillBackground(true);
 
