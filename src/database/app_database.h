@@ -106,6 +106,13 @@ public:
     auto transaction(Fn job) -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
         return _queue<Fn>(std::move(job), true, database_detail::Recording::recorded);
     }
+    // Same, for the file of `generation`: a job made from figures computed out of that file's
+    // rows, which may be older than the file announced since.
+    template <typename Fn>
+    auto transactionFor(quint64 generation, Fn job)
+        -> QFuture<std::invoke_result_t<Fn, SQLite::Database&>> {
+        return _queue<Fn>(std::move(job), true, database_detail::Recording::recorded, generation);
+    }
 
     // Like run(), for a job that only reads (a statement that would write fails it): it may run
     // before the day's first backup is taken, and is never recorded.

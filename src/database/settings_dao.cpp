@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/settings_dao.h"
 
-#include <algorithm>
-
 #include "database/dao_support.h"
 #include "database/month_data_reader.h"
+#include "database/rule_order.h"
 #include "database/statements.h"
 #include "database/tables.h"
 
@@ -55,33 +54,20 @@ QFuture<void> SettingsDao::swapRuleOrder(qint64 idA, qint64 sortOrderA, qint64 i
     });
 }
 
-QFuture<qint64> SettingsDao::orderRemainingBalanceRules(qint64 monthPlanId,
-                                                        QList<qint64> billOrder) const {
-    return _db.transaction([monthPlanId, billOrder = std::move(billOrder)](SQLite::Database& db) {
-        // The stored code of a remaining-balance rule; the solver's names live above this layer.
-        constexpr qint64 remainingBalanceCode = 2;
-        QList<PaymentRule> rules = selectPaymentRules(db, monthPlanId);
-        rules.removeIf(
-            [](const PaymentRule& rule) { return rule.ruleType != remainingBalanceCode; });
-        QList<qint64> places;
-        for (const PaymentRule& rule : rules) {
-            places.append(rule.sortOrder);
-        }
-        const auto rank = [&billOrder](const PaymentRule& rule) {
-            const qsizetype at = billOrder.indexOf(rule.billDefinitionId);
-            return at < 0 ? billOrder.size() : at;
-        };
-        std::stable_sort(
-            rules.begin(), rules.end(),
-            [&](const PaymentRule& a, const PaymentRule& b) { return rank(a) < rank(b); });
-        qint64 moved = 0;
-        for (qsizetype i = 0; i < rules.size(); ++i) {
-            if (rules[i].sortOrder != places[i]) {
-                PaymentRulesCompanion move;
-                move.sortOrder = places[i];
-                moved += updateRow(db, tables::paymentRules, rules[i].id, move);
+QFuture<qint64> SettingsDao::orderRemainingBalanceRules(qint64 monthPlanId, QList<qint64> billOrder,
+                                                        quint64 builtFor) const {
+    return _db.transactionFor(
+        builtFor, [monthPlanId, billOrder = std::move(billOrder)](SQLite::Database& db) {
+            const QList<PaymentRule> before = selectPaymentRules(db, monthPlanId);
+            const QList<PaymentRule> after = withRemainingBalanceOrder(before, billOrder);
+            qint64 moved = 0;
+            for (qsizetype i = 0; i < after.size(); ++i) {
+                if (after[i].id != before[i].id) {
+                    PaymentRulesCompanion move;
+                    move.sortOrder = after[i].sortOrder;
+                    moved += updateRow(db, tables::paymentRules, after[i].id, move);
+                }
             }
-        }
-        return moved;
-    });
+            return moved;
+        });
 }

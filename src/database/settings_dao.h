@@ -30,8 +30,11 @@ public:
     // Puts the month's remaining-balance rules in the order of their bills in `billOrder`, in
     // the places (sort orders) those rules already hold, so the other rules keep theirs: one
     // transaction, one step to undo. Rules of bills not listed come after, in their order.
+    // `builtFor` is the generation of the file the order was worked out from: in another file
+    // the ids mean other rows, and the write fails with FileReplacedError, moving nothing.
     // Returns the rules moved.
-    QFuture<qint64> orderRemainingBalanceRules(qint64 monthPlanId, QList<qint64> billOrder) const;
+    QFuture<qint64> orderRemainingBalanceRules(qint64 monthPlanId, QList<qint64> billOrder,
+                                               quint64 builtFor) const;
 
 private:
     AppDatabase& _db;

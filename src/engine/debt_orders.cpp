@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/debt_orders.h"
 
+#include <QSet>
 #include <algorithm>
 #include <numeric>
 
@@ -47,7 +48,7 @@ QList<qint64> billsInOrder(DebtOrder order, const QList<Debt>& debts) {
     return bills;
 }
 
-QList<qint64> sharedOrderPayments(DebtOrder order, const QList<Debt>& debts,
+MonthPayments sharedOrderPayments(DebtOrder order, const QList<Debt>& debts,
                                   const QList<qint64>& owedCents, qint64 totalCents) {
     QList<qint64> payments(debts.size(), 0);
     qint64 money = std::max<qint64>(0, totalCents);
@@ -56,6 +57,7 @@ QList<qint64> sharedOrderPayments(DebtOrder order, const QList<Debt>& debts,
         payments[i] = std::min({minimum, owedCents[i], money});
         money -= payments[i];
     }
+    const bool extraLeft = money > 0;
     for (const qsizetype i : extraOrder(order, debts, owedCents)) {
         if (money == 0) {
             break;
@@ -64,7 +66,21 @@ QList<qint64> sharedOrderPayments(DebtOrder order, const QList<Debt>& debts,
         payments[i] += extra;
         money -= extra;
     }
-    return payments;
+    // Larger balances get the same payments when none took all its debt owed and the money
+    // beyond the minimums has no choice to make that the balances decide.
+    qsizetype owing = 0;
+    bool anyPaidInFull = false;
+    QSet<qint64> rates;
+    for (qsizetype i = 0; i < debts.size(); ++i) {
+        if (owedCents[i] > 0) {
+            ++owing;
+            anyPaidInFull = anyPaidInFull || payments[i] == owedCents[i];
+            rates.insert(rateOf(debts[i]));
+        }
+    }
+    const bool ratesDecide = order == DebtOrder::avalanche && rates.size() == owing;
+    return {.cents = payments,
+            .holdWhileOwedGrows = !anyPaidInFull && (!extraLeft || owing <= 1 || ratesDecide)};
 }
 
 }  // namespace engine

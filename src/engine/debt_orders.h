@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "engine/debt_plan.h"
+#include "engine/month_payments.h"
 
 // The snowball and avalanche orders of one month: the same total as the plan's, first each
 // debt's minimum (in the order of debts, while the money lasts), then the rest to one debt after
@@ -13,7 +14,7 @@ namespace engine {
 
 // owedCents: what each debt owes after this month's interest, in the order of `debts`. Returns
 // each debt's payment, never more than it owes; in all at most totalCents.
-QList<qint64> sharedOrderPayments(DebtOrder order, const QList<Debt>& debts,
+MonthPayments sharedOrderPayments(DebtOrder order, const QList<Debt>& debts,
                                   const QList<qint64>& owedCents, qint64 totalCents);
 
 // The bills of the debts in the order `order` pays them off beyond their minimums, by what each

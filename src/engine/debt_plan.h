@@ -58,8 +58,17 @@ struct DebtPlan {
     OrderOutcome asPlanned{};
     OrderOutcome snowball{};
     OrderOutcome avalanche{};
+    // "Use this order" puts the month's remaining-balance rules in an order; it needs two of them.
+    bool rulesCanBeOrdered = false;
+    // What the month's own rules give once their remaining-balance rules are in the snowball or
+    // avalanche order: rules of one source still share it evenly, so this is seldom that order's
+    // own outcome. None when the rules are in that order already, or cannot be ordered.
+    std::optional<OrderOutcome> asPlannedInSnowballOrder{};
+    std::optional<OrderOutcome> asPlannedInAvalancheOrder{};
 
     const OrderOutcome& outcome(DebtOrder order) const;
+    // asPlannedInSnowballOrder or asPlannedInAvalancheOrder; none for as planned.
+    const std::optional<OrderOutcome>& asPlannedInOrder(DebtOrder order) const;
 
     bool operator==(const DebtPlan&) const = default;
 };

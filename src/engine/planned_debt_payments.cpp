@@ -43,32 +43,75 @@ RuleSolverResult PlannedDebtPayments::solve(const QList<Debt>& debts,
     return solveRules(_paymentModes, balances, _rules, _sources);
 }
 
-QList<qint64> PlannedDebtPayments::payments(int month, const QList<Debt>& debts,
+const RuleSolverResult& PlannedDebtPayments::solved(const QList<Debt>& debts,
+                                                    const QList<qint64>& owedCents) const {
+    const auto holds = [&] {
+        for (qsizetype i = 0; i < debts.size(); ++i) {
+            const Holding& holding = _last->holding[i];
+            if (holding.exactly ? owedCents[i] != holding.owedCents
+                                : owedCents[i] <= holding.above) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (_last && _last->holding.size() == debts.size() && holds()) {
+        return _last->result;
+    }
+    LastSolve last{.result = solve(debts, owedCents), .holding = {}};
+    for (qsizetype i = 0; i < debts.size(); ++i) {
+        Holding holding{.owedCents = owedCents[i], .above = -1, .exactly = owedCents[i] == 0};
+        if (const QList<RuleStep>* steps = last.result.steps.find(debts[i].billId)) {
+            for (const RuleStep& step : *steps) {
+                if (step.type == RuleType::remainingBalance) {
+                    holding.above = std::max(holding.above, step.runningTotal);
+                }
+            }
+        }
+        holding.exactly = holding.exactly || holding.above >= owedCents[i];
+        last.holding.append(holding);
+    }
+    _last = std::move(last);
+    return _last->result;
+}
+
+MonthPayments PlannedDebtPayments::payments(int month, const QList<Debt>& debts,
                                             const QList<qint64>& owedCents) const {
-    const RuleSolverResult solved = solve(debts, owedCents);
+    const RuleSolverResult& solution = solved(debts, owedCents);
+    // Only remaining-balance rules read what is owed. One that left its debt owing took its
+    // share or what its source had left, not what the debt owed, and would take the same from
+    // a larger balance; the shown month's overrides are its own.
+    bool hold = month > 0;
     QList<qint64> payments(debts.size(), 0);
     for (qsizetype i = 0; i < debts.size(); ++i) {
+        if (const QList<RuleStep>* steps = solution.steps.find(debts[i].billId);
+            steps != nullptr && owedCents[i] > 0) {
+            for (const RuleStep& step : *steps) {
+                hold = hold && (step.type != RuleType::remainingBalance ||
+                                step.runningTotal < owedCents[i]);
+            }
+        }
         const BillDefinition& bill = *_bills.value(debts[i].billId);
         qint64 payment = bill.defaultAmountCents;
         if (month == 0 && bill.amountOverrideCents) {
             payment = *bill.amountOverrideCents;
-        } else if (const qint64* computed = solved.payments.find(bill.id)) {
+        } else if (const qint64* computed = solution.payments.find(bill.id)) {
             payment = *computed;
         }
         payments[i] = std::clamp<qint64>(payment, 0, owedCents[i]);
     }
-    return payments;
+    return {.cents = payments, .holdWhileOwedGrows = hold};
 }
 
 void PlannedDebtPayments::describeFirstMonth(QList<Debt>& debts,
                                              const QList<qint64>& owedCents) const {
-    const QList<qint64> first = payments(0, debts, owedCents);
-    const RuleSolverResult solved = solve(debts, owedCents);
+    const QList<qint64> first = payments(0, debts, owedCents).cents;
+    const RuleSolverResult& solution = solved(debts, owedCents);
     for (qsizetype i = 0; i < debts.size(); ++i) {
         Debt& debt = debts[i];
         debt.paymentCents = first[i];
         // A bill without rules pays a fixed amount, its minimum as much as its payment.
-        if (const qint64* minimum = solved.minimumTotals.find(debt.billId)) {
+        if (const qint64* minimum = solution.minimumTotals.find(debt.billId)) {
             debt.minimumCents = std::clamp<qint64>(*minimum, 0, owedCents[i]);
         } else if (!_billsWithRules.contains(debt.billId)) {
             debt.minimumCents = first[i];

@@ -4,10 +4,12 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <optional>
 
 #include "database/month_data.h"
 #include "database/records.h"
 #include "engine/debt_plan.h"
+#include "engine/month_payments.h"
 #include "engine/rule_solver.h"
 
 // The "as planned" order: the shown month's payment rules solved again each month against what
@@ -29,11 +31,27 @@ public:
     void describeFirstMonth(QList<Debt>& debts, const QList<qint64>& owedCents) const;
 
     // Each debt's payment in month `month` (0: the shown month) when it owes `owedCents`.
-    QList<qint64> payments(int month, const QList<Debt>& debts,
+    MonthPayments payments(int month, const QList<Debt>& debts,
                            const QList<qint64>& owedCents) const;
 
 private:
+    // The rules solved against what the debts owe: the last solve again while it holds.
+    const RuleSolverResult& solved(const QList<Debt>& debts, const QList<qint64>& owedCents) const;
     RuleSolverResult solve(const QList<Debt>& debts, const QList<qint64>& owedCents) const;
+
+    // What a debt may owe for the last solve to hold: only remaining-balance rules read it, and
+    // one that took its share or what its source had left, not all the debt owed, takes the same
+    // from any balance above what it brought the debt's payment to. One that took all the debt
+    // owed holds for that balance only.
+    struct Holding {
+        qint64 owedCents = 0;
+        qint64 above = -1;
+        bool exactly = false;
+    };
+    struct LastSolve {
+        RuleSolverResult result;
+        QList<Holding> holding;
+    };
 
     const MonthData& _data;
     const QList<PaymentRule>& _rules;
@@ -42,6 +60,8 @@ private:
     QHash<qint64, qint64> _paymentModes;
     QHash<qint64, std::optional<qint64>> _balances;  // every bill's, as stored
     QHash<qint64, const BillDefinition*> _bills;
+    // A month after month projection asks again and again while few balances near their end.
+    mutable std::optional<LastSolve> _last;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-constexpr qint64 _remainingBalanceCode = static_cast<qint64>(RuleType::remainingBalance);
+constexpr qint64 _remainingBalanceCode = ruleTypeCode(RuleType::remainingBalance);
 constexpr qint64 _minModeCode = 1;
 
 // What a math rule asks for: the addition plus the product of multiplier and pool, taken in

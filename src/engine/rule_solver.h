@@ -8,17 +8,16 @@
 
 #include "database/month_data.h"
 #include "database/records.h"
+#include "database/rule_codes.h"
 #include "engine/ordered_map.h"
 
 // Payment rules: each rule asks for an amount, takes at most what is left in its math source,
 // and the source shrinks by what was taken. Rules run strictly in their stored order.
 namespace engine {
 
-// The four math sources, in the order of their stored codes 0 to 3.
-enum class MathSource { totalIncome = 0, ledgerRemaining = 1, netBalance = 2, netMinusBuffer = 3 };
-
-// The three rule types, in the order of their stored codes 0 to 2.
-enum class RuleType { minimum = 0, math = 1, remainingBalance = 2 };
+// The rules' stored codes by name (database/rule_codes.h).
+using ::MathSource;
+using ::RuleType;
 
 // Stored codes below the range read as the first value, codes above it as the last.
 MathSource mathSourceFromCode(qint64 code);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/settings_dao.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "database/app_database.h"
 #include "database/month_dao.h"
@@ -207,7 +209,7 @@ TEST_F(SettingsDaoTest, RemainingBalanceRulesTakeTheBillOrderInTheirOwnPlacesAsO
     QObject::connect(&_db, &AppDatabase::changeRecorded, &_owner,
                      [&recorded](const RecordedChange& change) { recorded.append(change); });
 
-    EXPECT_EQ(await(_rules.orderRemainingBalanceRules(1, {8, 7})), 3);
+    EXPECT_EQ(await(_rules.orderRemainingBalanceRules(1, {8, 7}, _db.fileGeneration())), 3);
     settle();
     const auto month1 =
         await(_db.run([](SQLite::Database& db) { return selectPaymentRules(db, 1); }));
@@ -220,7 +222,41 @@ TEST_F(SettingsDaoTest, RemainingBalanceRulesTakeTheBillOrderInTheirOwnPlacesAsO
     EXPECT_EQ(recorded.size(), 1);
 
     // Already in that order: nothing moves.
-    EXPECT_EQ(await(_rules.orderRemainingBalanceRules(1, {8, 7})), 0);
+    EXPECT_EQ(await(_rules.orderRemainingBalanceRules(1, {8, 7}, _db.fileGeneration())), 0);
+}
+
+// An order worked out from one file names that file's rows: once another file is at the path,
+// the same ids mean other rows, and the write moves nothing there.
+TEST_F(SettingsDaoTest, AnOrderWorkedOutFromAFileReplacedSinceMovesNothingInTheNewOne) {
+    const auto add = [this](qint64 bill, qint64 sortOrder) {
+        return await(
+            _rules.addPaymentRule(PaymentRulesCompanion::insert(1, bill, 0, 2, sortOrder)));
+    };
+    const qint64 rest7 = add(7, 0);
+    const qint64 rest8 = add(8, 1);
+    settle();
+    const quint64 shown = _db.fileGeneration();
+    // Another program puts a copy at the path: the same rows, but another file.
+    const QString path = _dir.filePath(u"tally_nest.sqlite"_s);
+    const QString incoming = _dir.filePath(u"incoming.sqlite"_s);
+    ASSERT_TRUE(QFile::copy(path, incoming));
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(path).constData()), 0);
+    _db.checkForOutsideChanges();
+    ASSERT_TRUE(spinUntil([&] { return _db.fileGeneration() != shown; }));
+
+    const auto error =
+        failureAs<FileReplacedError>(_rules.orderRemainingBalanceRules(1, {8, 7}, shown));
+    ASSERT_TRUE(error.has_value());
+    const auto month1 = [this] {
+        return idsAndOrders(
+            await(_db.run([](SQLite::Database& db) { return selectPaymentRules(db, 1); })));
+    };
+    EXPECT_EQ(month1(), (QList<std::pair<qint64, qint64>>{{rest7, 0}, {rest8, 1}}));
+
+    // Worked out again from the file now at the path, it goes through.
+    EXPECT_EQ(await(_rules.orderRemainingBalanceRules(1, {8, 7}, _db.fileGeneration())), 2);
+    EXPECT_EQ(month1(), (QList<std::pair<qint64, qint64>>{{rest8, 0}, {rest7, 1}}));
 }
 
 }  // namespace

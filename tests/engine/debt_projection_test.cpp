@@ -277,7 +277,41 @@ TEST(DebtOrders, MinimumsFirstThenTheRestByOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.total) + " order " +
                      std::to_string(static_cast<int>(c.order)));
-        EXPECT_EQ(sharedOrderPayments(c.order, debts, owed, c.total), c.payments);
+        EXPECT_EQ(sharedOrderPayments(c.order, debts, owed, c.total).cents, c.payments);
+    }
+}
+
+TEST(DebtOrders, PaymentsHoldForLargerBalancesOnlyWhenTheBalancesDecideNothing) {
+    // A card at 24 % and a loan at 12 %, each with a $10.00 minimum.
+    const QList<Debt> debts = {
+        Debt{.billId = 1, .balanceCents = 100000, .rateBasisPoints = 2400, .minimumCents = 1000},
+        Debt{.billId = 2, .balanceCents = 200000, .rateBasisPoints = 1200, .minimumCents = 1000},
+    };
+    QList<Debt> sameRates = debts;
+    sameRates[1].rateBasisPoints = 2400;
+    const struct {
+        const char* name;
+        DebtOrder order;
+        const QList<Debt>& debts;
+        QList<qint64> owed;
+        qint64 total;
+        bool holds;
+    } cases[] = {
+        // The rates alone pick the card for the $30.00 beyond the minimums.
+        {"avalanche by rate", DebtOrder::avalanche, debts, {100000, 200000}, 5000, true},
+        // Equal rates leave the pick to the balances, as snowball always does.
+        {"avalanche by balance", DebtOrder::avalanche, sameRates, {100000, 200000}, 5000, false},
+        {"snowball", DebtOrder::snowball, debts, {100000, 200000}, 5000, false},
+        // Nothing beyond the minimums, or one debt left: nothing to pick.
+        {"minimums only", DebtOrder::snowball, debts, {100000, 200000}, 2000, true},
+        {"one debt owing", DebtOrder::snowball, debts, {100000, 0}, 5000, true},
+        // A debt paid in full would take more from a larger balance.
+        {"paid in full", DebtOrder::avalanche, debts, {100000, 200000}, 500000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sharedOrderPayments(c.order, c.debts, c.owed, c.total).holdWhileOwedGrows,
+                  c.holds);
     }
 }
 

@@ -16,15 +16,8 @@
 #include "engine/rule_solver.h"
 #include "support/test_support.h"
 
-// Readable failure output for the engine's values.
-namespace engine {
-
-inline void PrintTo(const BalanceEntry& entry, std::ostream* out) {
-    *out << "{\"" << entry.label.toStdString() << "\", " << entry.amountCents << ", "
-         << entry.balanceCents << ", kind " << static_cast<int>(entry.key.kind) << " id "
-         << entry.key.id << '}';
-}
-
+// Readable failure output for the engine's values. The rule types are the stored codes' names,
+// outside the engine's namespace, where a failure's printer looks for them.
 inline void PrintTo(RuleType type, std::ostream* out) {
     switch (type) {
         case RuleType::minimum:
@@ -38,6 +31,14 @@ inline void PrintTo(RuleType type, std::ostream* out) {
             return;
     }
     *out << "RuleType(" << static_cast<int>(type) << ')';
+}
+
+namespace engine {
+
+inline void PrintTo(const BalanceEntry& entry, std::ostream* out) {
+    *out << "{\"" << entry.label.toStdString() << "\", " << entry.amountCents << ", "
+         << entry.balanceCents << ", kind " << static_cast<int>(entry.key.kind) << " id "
+         << entry.key.id << '}';
 }
 
 inline void PrintTo(const RuleStep& step, std::ostream* out) {

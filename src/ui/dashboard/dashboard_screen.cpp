@@ -306,6 +306,12 @@ void DashboardScreen::_followOutsideChanges() {
     // and nothing loaded from the file before reaches the screen.
     connect(&_db, &AppDatabase::fileReopened, this, [this] {
         _computed.reset();
+        // Nothing read from the old file is computed again, and the plan of its month, whose
+        // rates and order name the old file's rows, closes rather than act on the new one.
+        _data.reset();
+        if (_debtPlanDialog) {
+            _debtPlanDialog->close();
+        }
         _toldMonth.reset();
         _loading = true;
         ++_loadNumber;
@@ -333,8 +339,12 @@ void DashboardScreen::openDebtPlan() {
         return;
     }
     if (!_debtPlanDialog) {
-        _debtPlanDialog =
-            new DebtPlanDialog([this](engine::DebtOrder order) { _useDebtOrder(order); }, this);
+        _debtPlanDialog = new DebtPlanDialog(
+            _monthDao,
+            {.onUseOrder = [this](engine::DebtOrder order) { _useDebtOrder(order); },
+             .onRateSaved = [this] { refresh(); },
+             .writeContext = this},
+            this);
         _debtPlanDialog->setAttribute(Qt::WA_DeleteOnClose);
         _debtPlanDialog->setInputs(_debtPlan, _computed->data.plan);
     }
@@ -348,9 +358,10 @@ void DashboardScreen::_useDebtOrder(engine::DebtOrder order) {
         return;
     }
     // The rules watch brings the new order back, and the month and the plan follow it.
-    whenDone(_settingsDao.orderRemainingBalanceRules(_computed->data.plan.id,
-                                                     engine::billsInOrder(order, _debtPlan.debts)),
-             this, [](qint64) {});
+    whenDone(
+        _settingsDao.orderRemainingBalanceRules(
+            _debtPlanMonthId, engine::billsInOrder(order, _debtPlan.debts), _debtPlanGeneration),
+        this, [](qint64) {});
 }
 
 void DashboardScreen::_openSettings() {
@@ -373,6 +384,9 @@ void DashboardScreen::_showMonth(qint64 monthPlanId, std::optional<MonthData> lo
         _loadInFlight = false;
         _reloadWanted = false;
         _data = std::move(loaded);
+        // What the worker posted before the data, a new file's announcement among it, has been
+        // delivered: the generation now is the one the data were read from.
+        _dataGeneration = _db.fileGeneration();
         _render();
     } else if (changed) {
         _startLoad();
@@ -433,12 +447,15 @@ void DashboardScreen::_startLoad() {
     const quint64 number = ++_loadNumber;
     _loadInFlight = true;
     _reloadWanted = false;
-    const auto show = [this, number](const MonthData& data) {
+    // The load is built for the file announced now, and fails in any other.
+    const quint64 generation = _db.fileGeneration();
+    const auto show = [this, number, generation](const MonthData& data) {
         if (number != _loadNumber) {
             return;
         }
         _loadInFlight = false;
         _data = data;
+        _dataGeneration = generation;
         _render();
         // Requests that arrived while this load was on its way may need newer data: one more
         // load serves them all.
@@ -468,6 +485,8 @@ void DashboardScreen::_render() {
     _computed = engine::assembleMonth(data, _rules);
     const engine::ComputedMonth& computed = *_computed;
     _debtPlan = engine::projectDebts(data, _rules);
+    _debtPlanMonthId = data.plan.id;
+    _debtPlanGeneration = _dataGeneration;
     if (_debtPlanDialog) {
         _debtPlanDialog->setInputs(_debtPlan, data.plan);
     }

@@ -113,9 +113,14 @@ private:
     QObject* _rulesWatch = nullptr;
     qint64 _rulesMonthId = 0;
     engine::DebtPlan _debtPlan;
+    // The month and the file generation the plan was worked out from: "Use this order" names
+    // that month's rules and is written to that file only.
+    qint64 _debtPlanMonthId = 0;
+    quint64 _debtPlanGeneration = 0;
     QPointer<DebtPlanDialog> _debtPlanDialog;
-    // The newest data loaded for the shown month.
+    // The newest data loaded for the shown month, and the generation of the file it was read from.
     std::optional<MonthData> _data;
+    quint64 _dataGeneration = 0;
     // Each load gets a number; only the newest one may reach the screen.
     quint64 _loadNumber = 0;
     bool _loadInFlight = false;

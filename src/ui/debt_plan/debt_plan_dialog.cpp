@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/common/text/labels.h"
+#include "ui/common/text/month_names.h"
 #include "ui/common/theme.h"
 #include "ui/debt_plan/debt_plan_chart.h"
 #include "ui/debt_plan/debt_table.h"
@@ -14,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-DebtPlanDialog::DebtPlanDialog(std::function<void(engine::DebtOrder)> onUseOrder, QWidget* parent)
+DebtPlanDialog::DebtPlanDialog(MonthDao monthDao, Actions actions, QWidget* parent)
     : QDialog(parent) {
     setObjectName(u"debtPlanDialog"_s);
     setWindowTitle(u"Debt plan"_s);
@@ -27,6 +28,8 @@ DebtPlanDialog::DebtPlanDialog(std::function<void(engine::DebtOrder)> onUseOrder
     colours.setColor(QPalette::WindowText, QColor::fromRgba(theme::textPrimary));
     colours.setColor(QPalette::Button, QColor::fromRgba(theme::surfaceNavy));
     colours.setColor(QPalette::ButtonText, QColor::fromRgba(theme::textPrimary));
+    // "Use this order" with no rules to order is dimmed, as a disabled control should look.
+    colours.setColor(QPalette::Disabled, QPalette::ButtonText, QColor::fromRgba(theme::textDim));
     setPalette(colours);
     setAutoFillBackground(true);
 
@@ -39,14 +42,14 @@ DebtPlanDialog::DebtPlanDialog(std::function<void(engine::DebtOrder)> onUseOrder
     _empty->setObjectName(u"noDebts"_s);
     layout->addWidget(_empty);
 
-    _table = new DebtTable(this);
+    _table = new DebtTable(std::move(monthDao), actions.onRateSaved, actions.writeContext, this);
     layout->addWidget(_table);
 
     auto* orders = new QHBoxLayout;
     orders->setSpacing(10);
     for (const auto order : {engine::DebtOrder::asPlanned, engine::DebtOrder::snowball,
                              engine::DebtOrder::avalanche}) {
-        auto* summary = new OrderSummary(order, onUseOrder, this);
+        auto* summary = new OrderSummary(order, actions.onUseOrder, this);
         _summaries[static_cast<size_t>(order)] = summary;
         orders->addWidget(summary, 1);
     }
@@ -64,6 +67,10 @@ DebtPlanDialog::DebtPlanDialog(std::function<void(engine::DebtOrder)> onUseOrder
 }
 
 void DebtPlanDialog::setInputs(const engine::DebtPlan& debts, const MonthPlan& plan) {
+    // The month the plan starts from, so that another month shown in the window is not mistaken
+    // for this one.
+    setWindowTitle(u"Debt plan from "_s + fullMonthName(plan.month) + u' ' +
+                   QString::number(plan.year));
     const bool any = !debts.debts.isEmpty();
     _empty->setVisible(!any);
     _table->setVisible(any);

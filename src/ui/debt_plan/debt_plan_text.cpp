@@ -80,6 +80,34 @@ QString differenceText(const engine::OrderOutcome& other, const engine::OrderOut
     return name + when + u", "_s + interest;
 }
 
+QString useOrderText(const engine::DebtPlan& debts, engine::DebtOrder order,
+                     const MonthPlan& plan) {
+    if (!debts.rulesCanBeOrdered) {
+        return u"The month has fewer than two remaining-balance rules: there is no order to use."_s;
+    }
+    const std::optional<engine::OrderOutcome>& used = debts.asPlannedInOrder(order);
+    if (!used) {
+        return u"The remaining-balance rules are in this order already."_s;
+    }
+    // Interest is a total only for a plan that ends.
+    QString text = u"Using it, the month's rules give: "_s +
+                   (used->debtFreeMonth ? u"debt-free in %1, %2 interest."_s.arg(
+                                              debtFreeText(*used, plan),
+                                              money::formatCents(used->totalInterestCents))
+                                        : debtFreeText(*used, plan) + u'.');
+    const engine::OrderOutcome& own = debts.outcome(order);
+    const bool ownOutcome =
+        used->debtFreeMonth == own.debtFreeMonth &&
+        (used->debtFreeMonth ? used->totalInterestCents == own.totalInterestCents
+                             : used->growthCents == own.growthCents);
+    if (!ownOutcome) {
+        text +=
+            u" Remaining-balance rules share their money evenly, so only what a debt does not "
+            u"need goes on to the next."_s;
+    }
+    return text;
+}
+
 QString chartText(const engine::DebtPlan& debts, const MonthPlan& plan) {
     QStringList parts;
     for (const auto order : {engine::DebtOrder::asPlanned, engine::DebtOrder::snowball,

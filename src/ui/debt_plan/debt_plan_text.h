@@ -29,6 +29,12 @@ QString plannedSummary(const engine::DebtPlan& debts, const MonthPlan& plan);
 QString differenceText(const engine::OrderOutcome& other, const engine::OrderOutcome& planned,
                        const MonthPlan& plan);
 
+// What "Use this order" does for `order`: it puts the month's remaining-balance rules in that
+// order, where they still share their source evenly, so it says what the month's rules give
+// then ("Using it, the month's rules give: debt-free in Sep 2026, $0.00 interest."), and when
+// that is not the order's own outcome, why. Also when there is nothing to order.
+QString useOrderText(const engine::DebtPlan& debts, engine::DebtOrder order, const MonthPlan& plan);
+
 // The chart's words: "Total owed month by month. Debt-free as planned Apr 2029, snowball ...".
 QString chartText(const engine::DebtPlan& debts, const MonthPlan& plan);
 

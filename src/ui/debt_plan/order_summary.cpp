@@ -38,6 +38,10 @@ OrderSummary::OrderSummary(engine::DebtOrder order, std::function<void(engine::D
     layout->addWidget(_difference);
     layout->addStretch(1);
     if (order != engine::DebtOrder::asPlanned) {
+        _ifUsed = makeLabel({}, theme::textDim, 8, this);
+        _ifUsed->setObjectName(u"ifUsed"_s);
+        _ifUsed->setWordWrap(true);
+        layout->addWidget(_ifUsed);
         _use = new QPushButton(u"Use this order"_s, this);
         _use->setObjectName(u"useOrderButton"_s);
         _use->setAccessibleName(u"Use the %1 order"_s.arg(name));
@@ -59,6 +63,14 @@ void OrderSummary::setInputs(const engine::DebtPlan& debts, const MonthPlan& pla
                                    : debt_text::differenceText(outcome, debts.asPlanned, plan);
     _difference->setText(difference);
     _difference->setAccessibleName(difference);
-    setAccessibleDescription(_debtFree->text() + u", "_s + _interest->text() + u"; "_s +
-                             difference);
+    QString description = _debtFree->text() + u", "_s + _interest->text() + u"; "_s + difference;
+    if (_use != nullptr) {
+        const QString ifUsed = debt_text::useOrderText(debts, _order, plan);
+        _ifUsed->setText(ifUsed);
+        _ifUsed->setAccessibleName(ifUsed);
+        _use->setAccessibleDescription(ifUsed);
+        _use->setEnabled(debts.rulesCanBeOrdered);
+        description += u". "_s + ifUsed;
+    }
+    setAccessibleDescription(description);
 }

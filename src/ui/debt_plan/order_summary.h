@@ -11,8 +11,8 @@ class QLabel;
 class QPushButton;
 
 // One order's column: its name, debt-free month, total interest and how it compares with the
-// plan, and for snowball and avalanche a "Use this order" button. The group is read as the
-// order's name with its figures as the description.
+// plan, and for snowball and avalanche a "Use this order" button with what using it gives. The
+// group is read as the order's name with its figures as the description.
 class OrderSummary : public QFrame {
     Q_OBJECT
 
@@ -29,5 +29,6 @@ private:
     QLabel* _debtFree = nullptr;
     QLabel* _interest = nullptr;
     QLabel* _difference = nullptr;
+    QLabel* _ifUsed = nullptr;
     QPushButton* _use = nullptr;
 };

@@ -14,12 +14,12 @@
 
 #include "money/money_format.h"
 #include "ui/common/cells/inline_edit_cell.h"
+#include "ui/common/cells/rate_cell.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
 #include "ui/top_bar/elided_label.h"
-#include "ui/top_bar/rate_cell.h"
 
 using namespace Qt::StringLiterals;
 
@@ -100,7 +100,10 @@ QWidget* billRow(const BillDefinition& bill, const MonthDao& monthDao,
     auto* figures = new QHBoxLayout;
     figures->setSpacing(8);
     figures->addWidget(balance);
-    figures->addWidget(makeRateCell(bill, monthDao, onRateSaved, context, row));
+    auto* rate = new RateCell(bill.id, bill.name, bill.interestRateBasisPoints, monthDao,
+                              onRateSaved, context, row);
+    rate->setObjectName(u"outstandingRate"_s);
+    figures->addWidget(rate);
     figures->addStretch(1);
     left->addLayout(figures);
     layout->addLayout(left, 1);
