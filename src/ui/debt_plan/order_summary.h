@@ -8,11 +8,13 @@
 #include "engine/debt_plan.h"
 
 class QLabel;
+class ReadingStop;
 class QPushButton;
 
 // One order's column: its name, debt-free month, total interest and how it compares with the
 // plan, and for snowball and avalanche a "Use this order" button. The group is read as the
-// order's name with its figures as the description.
+// order's name with its figures as the description, and is a Tab stop so that the keyboard
+// reaches them.
 class OrderSummary : public QFrame {
     Q_OBJECT
 
@@ -24,10 +26,14 @@ public:
 
     QPushButton* useButton() const { return _use; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     engine::DebtOrder _order;
     QLabel* _debtFree = nullptr;
     QLabel* _interest = nullptr;
     QLabel* _difference = nullptr;
     QPushButton* _use = nullptr;
+    ReadingStop* _readingStop = nullptr;
 };
