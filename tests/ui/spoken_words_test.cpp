@@ -3,6 +3,7 @@
 // moved, and how the spoken notice joins what is said at one moment.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -217,8 +218,19 @@ TEST_F(SpokenMonthTest, AnEditIsToldWhenItMovesTheMonthsAnswersOnly) {
     ASSERT_TRUE(shows([](const MonthData& data) { return data.paychecks.size() == 1; }));
     InlineEditCell* charge = cellNamed(u"Charge, Groceries"_s);
     ASSERT_NE(charge, nullptr);
-    // The row's balance is heard with each of its cells.
-    EXPECT_EQ(charge->heardAfter(), u"balance $2,950.00"_s);
+    // The row's balance is heard with each of its cells, the note shown only while the row is
+    // active included, and with its paid box.
+    for (const QString& name : {u"Date, Groceries"_s, u"Description, Groceries"_s,
+                                u"Note, Groceries"_s, u"Charge, Groceries"_s}) {
+        const QList<InlineEditCell*> cells = screen->findChildren<InlineEditCell*>();
+        const auto cell = std::ranges::find(cells, name, &InlineEditCell::accessibleName);
+        ASSERT_NE(cell, cells.end()) << name.toStdString();
+        EXPECT_EQ((*cell)->heardAfter(), u"balance $2,950.00"_s) << name.toStdString();
+    }
+    const QList<QCheckBox*> boxes = screen->findChildren<QCheckBox*>();
+    const auto paid = std::ranges::find(boxes, u"Paid, Groceries"_s, &QCheckBox::accessibleName);
+    ASSERT_NE(paid, boxes.end());
+    EXPECT_EQ(heardDescription(*paid), u"balance $2,950.00"_s);
 
     ASSERT_TRUE(enter(charge, u"175"_s));
     SpokenNotice* notice = nullptr;
@@ -226,7 +238,8 @@ TEST_F(SpokenMonthTest, AnEditIsToldWhenItMovesTheMonthsAnswersOnly) {
         notice = screen->findChild<SpokenNotice*>();
         return notice != nullptr && notice->isVisible();
     }));
-    EXPECT_EQ(notice->words(), u"Net balance $2,825.00; lowest $2,825.00 on Mar 10"_s);
+    EXPECT_EQ(notice->words(),
+              u"Net balance $2,825.00, buffer OK +$2,525.00; lowest $2,825.00 on Mar 10"_s);
     EXPECT_EQ(charge->heardAfter(), u"balance $2,825.00"_s);
 
     QSignalSpy spoken(notice, &SpokenNotice::spoken);
