@@ -215,9 +215,13 @@ def main():
 
     # The debt plan, opened by its shortcut: an order's debt-free month is said on Tab.
     known = windows_of(args.program_pid)
+    mark = speech.mark()
     keys.press("ctrl+shift+d")
     keys.window = wait_for_window(args.program_pid, known, timeout=TIMEOUT)
-    said = check.tab_to("as planned", most=4)
+    # Tab once the dialog is announced; a round of its eight stops reaches the order wherever
+    # the first Tab lands.
+    speech.wait_for("the debt plan", mark, lambda l: l.startswith("Debt plan"))
+    said = check.tab_to("as planned", most=9)
     if said is not None and not any(DEBT_FREE.search(line) for line in said):
         check.failures.append(f"the debt plan's order did not say its debt-free month: {said!r}")
     keys.press("Escape")
