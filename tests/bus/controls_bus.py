@@ -13,11 +13,10 @@ control or switch access does, on the month written by bus_seed_month.
 import argparse
 import sqlite3
 import sys
-import time
 
 import pyatspi
 
-from screen_reader_bus import find_app, pump, wait_for
+from bus_helpers import describe, find_app, focused, named, settle, wait_for, walk
 
 TAB = 23
 SHIFT = 50
@@ -54,47 +53,6 @@ RULE_LISTS = [
     ("Type, rule 1 (Store card)", "Math"),
     ("Type, rule 4 (Visa)", "Minimum"),
 ]
-
-
-def settle(seconds=0.5):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        pump()
-        time.sleep(0.05)
-
-
-def walk(root, keep):
-    """Every node under root for which keep(node) holds, hidden ones included."""
-    found = []
-    stack = [root]
-    while stack:
-        node = stack.pop()
-        try:
-            if node is None:
-                continue
-            if keep(node):
-                found.append(node)
-            stack.extend(child for child in node)
-        except Exception:  # a node that went away while walking
-            continue
-    return found
-
-
-def named(app, name):
-    """The control of this name, shown or not: a bus user may press one that shows only while
-    its area is active."""
-    nodes = walk(app, lambda node: node.name == name and node.getRole() != pyatspi.ROLE_FILLER)
-    showing = [n for n in nodes if n.getState().contains(pyatspi.STATE_SHOWING)]
-    return (showing or nodes or [None])[0]
-
-
-def focused(app):
-    nodes = walk(app, lambda node: node.getState().contains(pyatspi.STATE_FOCUSED))
-    return nodes[0] if nodes else None
-
-
-def describe(node):
-    return "nothing" if node is None else f"{node.getRoleName()} {node.name!r}"
 
 
 def press_tab(shift):

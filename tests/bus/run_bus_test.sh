@@ -9,16 +9,8 @@ program=$1
 seeder=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "missing $tool: run scripts/install-deps" >&2
-        exit 1
-    fi
-done
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "missing python3-pyatspi: run scripts/install-deps" >&2
-    exit 1
-fi
+source "$here/seeded_display.sh"
+check_tools pyatspi
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -28,7 +20,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$here/seeded_display.sh"
 start_seeded_display "$seeder"
 
 client=$here/${3:-screen_reader_bus.py}

@@ -10,12 +10,12 @@ import argparse
 import datetime
 import sqlite3
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-APP_NAME = "tally-nest"
+from bus_helpers import (find_app, heard, node_named, showing_by_name, stored_groceries_cents,
+                         wait_for)
+
 THIS_MONTH = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov",
               "Dec"][datetime.date.today().month - 1]
 
@@ -66,67 +66,10 @@ DESCRIBED = [
     ("Status, Gym", "Outside: paid from another account, not counted in this month. Click: auto-pay."),
     ("Status, Rent", "Auto-pay: paid automatically, counted as settled. Click: manual."),
     ("Status, Phone", "Manual: tick it paid in the ledger yourself. Click: outside."),
+    # The shown month's button reads the month's answers, the buffer's margin with them.
+    (THIS_MONTH, datetime.date.today().strftime("%B %Y") + ", the month shown. Net balance "
+     f"$1,675.00, buffer OK +$1,575.00; lowest $1,675.00 on {THIS_MONTH} 20"),
 ]
-
-TIMEOUT = 20.0
-
-
-def pump():
-    """Delivers the bus events that have arrived to the listeners."""
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def wait_for(what, produce, timeout=TIMEOUT):
-    """Polls until produce() returns something true; fails with `what` after the timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        pump()
-        value = produce()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            sys.exit(f"timed out waiting for {what}")
-        time.sleep(0.1)
-
-
-def find_app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.name == APP_NAME:
-            return app
-    return None
-
-
-def showing_by_name(root):
-    """Every showing node under root by accessible name, in reading order. Where a caption and
-    the figure it introduces share a name, the one with text is what a reader gets the figure
-    from."""
-    found = {}
-    stack = [root]
-    while stack:
-        node = stack.pop()
-        if node is None:
-            continue
-        try:
-            if not node.getState().contains(pyatspi.STATE_SHOWING):
-                continue
-            if node.name not in found or heard(found[node.name]) is None:
-                found[node.name] = node
-            stack.extend(reversed([child for child in node]))
-        except Exception:  # a node that went away while walking
-            continue
-    return found
-
-
-def heard(node):
-    """The text a screen reader gets for the node; None when it offers no text."""
-    try:
-        return node.queryText().getText(0, -1)
-    except NotImplementedError:
-        return None
-
 
 def check_table(app, table, failures):
     nodes = showing_by_name(app)
@@ -138,10 +81,6 @@ def check_table(app, table, failures):
         text = heard(node)
         if text != expected:
             failures.append(f"{name!r}: heard {text!r}, expected {expected!r}")
-
-
-def node_named(app, name):
-    return showing_by_name(app).get(name)
 
 
 def alert_saying(app, start):
@@ -166,14 +105,6 @@ def stored_misc_count(database, description):
         return db.execute(
             "SELECT COUNT(*) FROM misc_items WHERE description = ?", (description,)
         ).fetchone()[0]
-
-
-def stored_groceries_cents(database):
-    with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
-        row = db.execute(
-            "SELECT amount_cents FROM pay_period_items WHERE description = 'Groceries'"
-        ).fetchone()
-    return row[0] if row else None
 
 
 def main():

@@ -2,7 +2,26 @@
 # Sourced by the scripts that start the program under Xvfb for a screen reader: private XDG
 # folders and home inside $work, the month the seeder writes at the budget file's place
 # ($database), and a private Xvfb whose process is $xvfb_pid and whose display is $DISPLAY.
-# Usage: start_seeded_display SEEDER   (with $work set; the caller ends $xvfb_pid)
+# Usage: check_tools PYTHON_MODULES [TOOL...], then start_seeded_display SEEDER (with $work set;
+# the caller ends $xvfb_pid)
+
+# Stops with a hint when a tool is missing: Xvfb, a D-Bus session and the accessibility bus, the
+# TOOLs given, and the PYTHON_MODULES (comma-separated) for Debian's own python3.
+check_tools() {
+    local modules=$1 tool
+    shift
+    for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "missing $tool: run scripts/install-deps" >&2
+            return 1
+        fi
+    done
+    if ! /usr/bin/python3 -c "import $modules" 2>/dev/null; then
+        echo "missing one of the Python modules $modules: run scripts/install-deps" >&2
+        return 1
+    fi
+}
+
 start_seeded_display() {
     local seeder=$1
     export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime

@@ -5,17 +5,19 @@ the notifications that showed (the objects a reader speaks without the focus mov
 kind of ledger row, the description its focused cell gives (its running balance).
 """
 import argparse
+import calendar
 import datetime
-import subprocess
 import sys
 import time
 
 import pyatspi
 
-from screen_reader_bus import find_app, heard, node_named, pump, showing_by_name, wait_for
+from bus_helpers import (find_app, heard, node_named, pump, showing_by_name, wait_for,
+                         xdotool)
 
 TODAY = datetime.date.today()
 MONTH = TODAY.strftime("%b")
+DAYS_IN_MONTH = calendar.monthrange(TODAY.year, TODAY.month)[1]
 NEXT = (datetime.date(TODAY.year + 1, 1, 1) if TODAY.month == 12
         else datetime.date(TODAY.year, TODAY.month + 1, 1))
 
@@ -27,6 +29,8 @@ ROW_KINDS = [
     ("bill", "Charge, Rent", "Balance, Rent", []),
     ("bill computed by rules", "Charge, Visa", "Balance, Visa", ["computed by payment rules"]),
     ("payout", "Charge, Car service", "Balance, Car service", []),
+    ("item's paid box", "Paid, Groceries", "Balance, Groceries", []),
+    ("bill's paid box", "Paid, Phone", "Balance, Phone", []),
 ]
 
 
@@ -60,11 +64,10 @@ class Told:
 
 
 def press_keys(*keys):
-    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^tally-nest"],
-                            check=True, capture_output=True, text=True, timeout=10).stdout.split()[0]
+    window = xdotool("search", "--onlyvisible", "--name", "^tally-nest").split()[0]
     for key in keys:
-        subprocess.run(["xdotool", "windowfocus", window], check=True, timeout=10)
-        subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True, timeout=10)
+        xdotool("windowfocus", window)
+        xdotool("key", "--clearmodifiers", key)
 
 
 def set_text(app, name, text):
@@ -131,9 +134,11 @@ def main():
     # Action, then what the reader must be told.
     actions = [
         ("commit a charge", set_text(app, "Charge, Groceries", "175.00"),
-         f"Net balance $1,550.00; lowest $1,550.00 on {MONTH} 20"),
+         f"Net balance $1,550.00, buffer OK +$1,450.00; lowest $1,550.00 on {MONTH} 20"),
+        # Under $2,000 from Rent's day, the 3rd, to the month's end.
         ("set the buffer", set_text(app, "Buffer", "2000"),
-         f"Net balance $1,550.00; lowest $1,550.00 on {MONTH} 20, under the buffer"),
+         f"Net balance $1,550.00, buffer LOW -$450.00; lowest $1,550.00 on {MONTH} 20, "
+         f"{DAYS_IN_MONTH - 2} days under the buffer"),
         ("set a charge under zero", set_text(app, "Charge, Groceries", "3000"),
          "under zero"),
         ("Ctrl+Z", lambda: press_keys("ctrl+z"), "Undid: Groceries $175.00 to $3,000.00"),

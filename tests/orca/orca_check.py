@@ -8,16 +8,22 @@ once Orca has handled the key's events.
 """
 import argparse
 import datetime
+import os
 import re
-import sqlite3
 import subprocess
 import sys
 import time
+
+# The helpers shared with the bus clients, in their folder.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bus"))
+from bus_helpers import stored_groceries_cents, xdotool  # noqa: E402
 
 TIMEOUT = 15.0
 # "12:00:00.000 - SPEECH OUTPUT: 'Dec push button.'{'established': False}": the words, then the
 # voice Orca would have used.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\[?\{.*\}\]?)?\s*$")
+# "Debt-free in Dec 2030": an order's month in the debt plan.
+DEBT_FREE = re.compile(r"Debt-free in [A-Z][a-z]{2} \d{4}")
 
 
 class Speech:
@@ -68,11 +74,6 @@ class Speech:
         return self.since(mark)
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                          timeout=10).stdout
-
-
 def windows_of(pid):
     try:
         return xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", ".").split()
@@ -112,14 +113,6 @@ class Keys:
 def month_after(today):
     year, month = (today.year + 1, 1) if today.month == 12 else (today.year, today.month + 1)
     return datetime.date(year, month, 1).strftime("%B %Y")
-
-
-def stored_groceries_cents(database):
-    with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
-        row = db.execute(
-            "SELECT amount_cents FROM pay_period_items WHERE description = 'Groceries'"
-        ).fetchone()
-    return row[0] if row else None
 
 
 class Check:
@@ -208,6 +201,33 @@ def main():
         check.failures.append(f"the refusal's reason not heard: {speech.since(mark)!r}")
     keys.press("Escape")
 
+    # The More menu: its entries named as the arrows reach them. Seen here with Orca 43 and Qt
+    # 6.4: while the menu is open each key's words come only with the next key, and the entry
+    # reached by the key before Escape is not said at all; so the words are looked for after the
+    # menu closed, and the last Down reaches an entry that is not looked for.
+    if check.tab_to("More", key="shift+Tab") is not None:
+        mark = speech.mark()
+        keys.press("space", "Down", "Down", "Escape")
+        for entry in ["Print\u2026", "Save as PDF\u2026"]:
+            if speech.wait_for(entry, mark, lambda l, e=entry: l.startswith(e), 30) is None:
+                check.failures.append(f"the More menu's {entry!r} not heard: "
+                                      f"{speech.since(mark)!r}")
+
+    # The debt plan, opened by its shortcut: an order's debt-free month is said on Tab.
+    known = windows_of(args.program_pid)
+    mark = speech.mark()
+    keys.press("ctrl+shift+d")
+    keys.window = wait_for_window(args.program_pid, known, timeout=TIMEOUT)
+    # Tab once the dialog is announced; a round of its eight stops reaches the order wherever
+    # the first Tab lands.
+    speech.wait_for("the debt plan", mark, lambda l: l.startswith("Debt plan"))
+    said = check.tab_to("as planned", most=9)
+    if said is not None and not any(DEBT_FREE.search(line) for line in said):
+        check.failures.append(f"the debt plan's order did not say its debt-free month: {said!r}")
+    keys.press("Escape")
+    keys.window = window
+    xdotool("windowfocus", window)
+
     # Starting the next month: the new month is named.
     if check.tab_to("Start next month", key="shift+Tab") is not None:
         known = windows_of(args.program_pid)
@@ -230,12 +250,19 @@ def main():
         if line is None:
             check.failures.append(f"the new month not named: {speech.since(mark)!r}")
 
+    # A status chip turned from the keyboard says its new word (the first chip back from the
+    # top bar is the last bill's).
+    if check.tab_to("Status, ", key="shift+Tab", most=40) is not None:
+        check.heard_after("the turned status", ["space"],
+                          lambda l: re.search(r"Status, [^:]+: (manual|outside|auto)", l))
+
     for key, said in check.walk:
         print(f"{key}: {' | '.join(said)}")
     if check.failures:
         print("What Orca said differs:", *check.failures, sep="\n  ", file=sys.stderr)
         return 1
-    print("Orca said the row's balance, the net balance, the undo, the refusal and the new month")
+    print("Orca said the row's balance, the net balance, the undo, the refusal, the More menu, "
+          "the debt-free month, the new month and the turned status")
     return 0
 
 

@@ -9,16 +9,8 @@ seeder=$2
 keep=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb dbus-run-session xdotool /usr/libexec/at-spi-bus-launcher; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "missing $tool: run scripts/install-deps" >&2
-        exit 1
-    fi
-done
-if ! /usr/bin/python3 -c 'import pyatspi, orca.speechserver' 2>/dev/null; then
-    echo "missing python3-pyatspi or orca: run scripts/install-deps" >&2
-    exit 1
-fi
+source "$here/../bus/seeded_display.sh"
+check_tools pyatspi,orca.speechserver xdotool
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -35,7 +27,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$here/../bus/seeded_display.sh"
 start_seeded_display "$seeder"
 
 status=0

@@ -101,6 +101,12 @@ protected:
         return face != nullptr ? face->text(QAccessible::Name) : QString();
     }
 
+    // What a screen reader says after the widget's name when it takes the focus.
+    static QString heardDescription(QWidget* widget) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        return face != nullptr ? face->text(QAccessible::Description) : QString();
+    }
+
     // What the widget shows as Qt's AT-SPI bridge sends it: its text interface, or nothing.
     static QString heardText(QWidget* widget) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);

@@ -2,7 +2,9 @@
 #include "settings_fixture.h"
 #include "ui/common/buttons/tap_button.h"
 #include "ui/common/theme.h"
+#include "ui/settings/buffer_section.h"
 #include "ui/settings/payment_results.h"
+#include "ui/settings/rule_texts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +84,67 @@ TEST_F(PaymentResultsTest, TheWorkedExampleLineByLine) {
     EXPECT_TRUE(results->row(bills.a)->isExpanded());
     QTest::mouseClick(results->row(bills.a)->line(), Qt::LeftButton);
     EXPECT_TRUE(stepLines(results->row(bills.a)).isEmpty());
+}
+
+// A screen reader hears each rule's step with the rule's controls, each result with its line and
+// the sources with the buffer cell, in the figures the dialog shows.
+TEST_F(PaymentResultsTest, RulesResultsAndSourcesAreHeardWithTheirControls) {
+    const Example bills = setUpWorkedExample();
+    SettingsDialog* settings = open();
+    const QString ruleTexts[] = {
+        u"applied $0.50 of $10.00 available; total so far $0.50"_s,
+        u"applied $0.25 of $9.50 available; total so far $0.25"_s,
+        u"applied $4.63 of $9.25 available; total so far $5.13"_s,
+        u"applied $1.75 of $4.62 available; total so far $2.00"_s,
+        // Store card pays the minimum: its math rule does not run.
+        u"pays nothing: the bill pays the minimum"_s,
+        u"applied $0.30 of $30.00 available; total so far $0.30"_s,
+    };
+    for (qsizetype i = 0; i < std::ssize(ruleTexts); ++i) {
+        SCOPED_TRACE(i);
+        RuleRow* row = ruleRow(i);
+        ASSERT_NE(row, nullptr);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 row->billDropdown(), row->sourceDropdown(), row->typeDropdown()}) {
+            EXPECT_EQ(heardDescription(control), ruleTexts[i])
+                << accessibleName(control).toStdString();
+        }
+        for (InlineEditCell* cell : {row->percentCell(), row->additionCell(), row->minimumCell()}) {
+            EXPECT_EQ(cell->heardAfter(), ruleTexts[i]);
+        }
+    }
+
+    const struct {
+        qint64 bill;
+        QString heard;
+    } lines[] = {
+        {bills.a, u"charge $5.13, due 22nd"_s},
+        {bills.b, u"charge $2.00, due 12th"_s},
+        {bills.c, u"charge $0.30, due 3rd"_s},
+    };
+    for (const auto& line : lines) {
+        BillResultRow* row = settings->paymentResults()->row(line.bill);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(heardDescription(row->line()), line.heard);
+    }
+
+    // The buffer cell reads the four sources as their section shows them, and follows the buffer.
+    const auto shownSources = [&] {
+        QStringList parts;
+        for (const engine::MathSource source :
+             {engine::MathSource::totalIncome, engine::MathSource::ledgerRemaining,
+              engine::MathSource::netBalance, engine::MathSource::netMinusBuffer}) {
+            parts.append(settings::mathSourceLabel(source) + u' ' +
+                         settings->mathSourcesSection()->valueLabel(source)->text());
+        }
+        return parts.join(u"; "_s);
+    };
+    InlineEditCell* buffer = settings->bufferSection()->cell();
+    EXPECT_EQ(buffer->heardAfter(), shownSources());
+    EXPECT_TRUE(buffer->heardAfter().contains(u"Net \u2212 Buffer $10.00"_s));
+    ASSERT_TRUE(enter(buffer, u"4"_s));
+    EXPECT_EQ(buffer->heardAfter(), shownSources());
+    EXPECT_TRUE(buffer->heardAfter().contains(u"Net \u2212 Buffer $6.00"_s));
 }
 
 TEST_F(PaymentResultsTest, TheModeTagSwitchesTheBillAndTheDashboardReloads) {

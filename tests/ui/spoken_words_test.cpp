@@ -3,6 +3,7 @@
 // moved, and how the spoken notice joins what is said at one moment.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -84,27 +85,92 @@ TEST(SpokenChangeNames, SayTheRowItsAmountAndWhereItWas) {
     }
 }
 
-TEST(SpokenMonthAnswers, SayTheNetBalanceAndTheLowestPointAgainstZeroAndTheBuffer) {
+TEST(SpokenMonthAnswers, SayTheNetBalanceTheBufferMarginAndTheLowestPoint) {
     struct Case {
         const char* what;
+        qint64 netCents;
+        qint64 bufferCents;
         qint64 lowestCents;
         int lowestDay;
+        QList<int> daysUnderBuffer;
         QString text;
     };
     const Case cases[] = {
-        {"above the buffer", 180000, 10, u"Net balance $1,927.50; lowest $1,800.00 on Dec 10"_s},
-        {"under the buffer", 5000, 10,
-         u"Net balance $1,927.50; lowest $50.00 on Dec 10, under the buffer"_s},
-        {"at the buffer", 10000, 3, u"Net balance $1,927.50; lowest $100.00 on Dec 3"_s},
-        {"under zero", -1250, 10, u"Net balance $1,927.50; lowest -$12.50 on Dec 10, under zero"_s},
-        {"a month without days", 0, 0, u"Net balance $1,927.50"_s},
+        {"above the buffer",
+         192750,
+         10000,
+         180000,
+         10,
+         {},
+         u"Net balance $1,927.50, buffer OK +$1,827.50; lowest $1,800.00 on Dec 10"_s},
+        {"under the buffer for days",
+         192750,
+         10000,
+         5000,
+         10,
+         {10, 11, 12},
+         u"Net balance $1,927.50, buffer OK +$1,827.50; lowest $50.00 on Dec 10, "
+         u"3 days under the buffer"_s},
+        {"under the buffer for a day",
+         192750,
+         10000,
+         9999,
+         3,
+         {3},
+         u"Net balance $1,927.50, buffer OK +$1,827.50; lowest $99.99 on Dec 3, "
+         u"1 day under the buffer"_s},
+        {"at the buffer",
+         192750,
+         10000,
+         10000,
+         3,
+         {},
+         u"Net balance $1,927.50, buffer OK +$1,827.50; lowest $100.00 on Dec 3"_s},
+        {"net balance at the buffer",
+         10000,
+         10000,
+         10000,
+         31,
+         {},
+         u"Net balance $100.00, buffer OK +$0.00; lowest $100.00 on Dec 31"_s},
+        {"net balance under the buffer",
+         7250,
+         10000,
+         7250,
+         31,
+         {30, 31},
+         u"Net balance $72.50, buffer LOW -$27.50; lowest $72.50 on Dec 31, "
+         u"2 days under the buffer"_s},
+        {"under zero",
+         192750,
+         10000,
+         -1250,
+         10,
+         {9, 10},
+         u"Net balance $1,927.50, buffer OK +$1,827.50; lowest -$12.50 on Dec 10, under zero, "
+         u"2 days under the buffer"_s},
+        {"no buffer, under zero",
+         192750,
+         0,
+         -1250,
+         10,
+         {10},
+         u"Net balance $1,927.50; lowest -$12.50 on Dec 10, under zero"_s},
+        {"a month without days",
+         192750,
+         10000,
+         0,
+         0,
+         {},
+         u"Net balance $1,927.50, buffer OK +$1,827.50"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::MonthPath path;
         path.lowestCents = c.lowestCents;
         path.lowestDay = c.lowestDay;
-        EXPECT_EQ(monthAnswersText(192750, path, 12, 10000), c.text);
+        path.daysUnderBuffer = c.daysUnderBuffer;
+        EXPECT_EQ(monthAnswersText(c.netCents, path, 12, c.bufferCents), c.text);
     }
 }
 
@@ -152,8 +218,19 @@ TEST_F(SpokenMonthTest, AnEditIsToldWhenItMovesTheMonthsAnswersOnly) {
     ASSERT_TRUE(shows([](const MonthData& data) { return data.paychecks.size() == 1; }));
     InlineEditCell* charge = cellNamed(u"Charge, Groceries"_s);
     ASSERT_NE(charge, nullptr);
-    // The row's balance is heard with each of its cells.
-    EXPECT_EQ(charge->heardAfter(), u"balance $2,950.00"_s);
+    // The row's balance is heard with each of its cells, the note shown only while the row is
+    // active included, and with its paid box.
+    for (const QString& name : {u"Date, Groceries"_s, u"Description, Groceries"_s,
+                                u"Note, Groceries"_s, u"Charge, Groceries"_s}) {
+        const QList<InlineEditCell*> cells = screen->findChildren<InlineEditCell*>();
+        const auto cell = std::ranges::find(cells, name, &InlineEditCell::accessibleName);
+        ASSERT_NE(cell, cells.end()) << name.toStdString();
+        EXPECT_EQ((*cell)->heardAfter(), u"balance $2,950.00"_s) << name.toStdString();
+    }
+    const QList<QCheckBox*> boxes = screen->findChildren<QCheckBox*>();
+    const auto paid = std::ranges::find(boxes, u"Paid, Groceries"_s, &QCheckBox::accessibleName);
+    ASSERT_NE(paid, boxes.end());
+    EXPECT_EQ(heardDescription(*paid), u"balance $2,950.00"_s);
 
     ASSERT_TRUE(enter(charge, u"175"_s));
     SpokenNotice* notice = nullptr;
@@ -161,7 +238,8 @@ TEST_F(SpokenMonthTest, AnEditIsToldWhenItMovesTheMonthsAnswersOnly) {
         notice = screen->findChild<SpokenNotice*>();
         return notice != nullptr && notice->isVisible();
     }));
-    EXPECT_EQ(notice->words(), u"Net balance $2,825.00; lowest $2,825.00 on Mar 10"_s);
+    EXPECT_EQ(notice->words(),
+              u"Net balance $2,825.00, buffer OK +$2,525.00; lowest $2,825.00 on Mar 10"_s);
     EXPECT_EQ(charge->heardAfter(), u"balance $2,825.00"_s);
 
     QSignalSpy spoken(notice, &SpokenNotice::spoken);

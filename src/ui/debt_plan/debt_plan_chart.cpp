@@ -7,6 +7,7 @@
 #include <array>
 
 #include "money/money_format.h"
+#include "ui/common/focus/reading_stop.h"
 #include "ui/common/theme.h"
 #include "ui/debt_plan/debt_plan_text.h"
 
@@ -37,6 +38,7 @@ int shownMonths(const engine::DebtPlan& debts) {
 }  // namespace
 
 DebtPlanChart::DebtPlanChart(QWidget* parent) : QWidget(parent) {
+    _readingStop = new ReadingStop(this, QAccessible::Chart);
     setObjectName(u"debtPlanChart"_s);
     setAccessibleName(u"Total owed month by month"_s);
     setMinimumHeight(160);
@@ -70,6 +72,7 @@ void DebtPlanChart::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor::fromRgba(theme::surfaceNavy));
     painter.fillRect(QRect(0, height() - 1, width(), 1), QColor::fromRgba(theme::borderGrey));
+    _readingStop->paint(painter);
     if (_debts.debts.isEmpty()) {
         return;
     }

@@ -6,9 +6,11 @@
 #include "database/records.h"
 #include "engine/debt_plan.h"
 
+class ReadingStop;
+
 // The total still owed month by month, one line per order (as planned, snowball, avalanche),
 // painted like the month's balance curve. Screen readers hear one element: its accessible name
-// says the three debt-free months.
+// says the three debt-free months. It is a Tab stop so that the keyboard reaches those words.
 class DebtPlanChart : public QWidget {
     Q_OBJECT
 
@@ -28,4 +30,5 @@ protected:
 private:
     engine::DebtPlan _debts;
     MonthPlan _plan;
+    ReadingStop* _readingStop = nullptr;
 };

@@ -2,10 +2,12 @@
 #include "ui/debt_plan/order_summary.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "money/money_format.h"
+#include "ui/common/focus/reading_stop.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/debt_plan/debt_plan_chart.h"
@@ -16,6 +18,7 @@ using namespace Qt::StringLiterals;
 OrderSummary::OrderSummary(engine::DebtOrder order, std::function<void(engine::DebtOrder)> onUse,
                            QWidget* parent)
     : QFrame(parent), _order(order) {
+    _readingStop = new ReadingStop(this, QAccessible::Grouping);
     const QString name = debt_text::orderName(order);
     setObjectName(u"orderSummary_"_s + QString(name).remove(u' '));
     setAccessibleName(name);
@@ -73,4 +76,10 @@ void OrderSummary::setInputs(const engine::DebtPlan& debts, const MonthPlan& pla
         description += u". "_s + ifUsed;
     }
     setAccessibleDescription(description);
+}
+
+void OrderSummary::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    _readingStop->paint(painter);
 }

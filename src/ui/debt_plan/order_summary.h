@@ -8,11 +8,13 @@
 #include "engine/debt_plan.h"
 
 class QLabel;
+class ReadingStop;
 class QPushButton;
 
 // One order's column: its name, debt-free month, total interest and how it compares with the
 // plan, and for snowball and avalanche a "Use this order" button with what using it gives. The
-// group is read as the order's name with its figures as the description.
+// group is read as the order's name with its figures as the description, and is a Tab stop so
+// that the keyboard reaches them.
 class OrderSummary : public QFrame {
     Q_OBJECT
 
@@ -24,6 +26,9 @@ public:
 
     QPushButton* useButton() const { return _use; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     engine::DebtOrder _order;
     QLabel* _debtFree = nullptr;
@@ -31,4 +36,5 @@ private:
     QLabel* _difference = nullptr;
     QLabel* _ifUsed = nullptr;
     QPushButton* _use = nullptr;
+    ReadingStop* _readingStop = nullptr;
 };

@@ -214,7 +214,8 @@ void BillRow::setInputs(const Inputs& inputs) {
         const QString words =
             ledger::rowWords(inputs.line.balanceCents,
                              inputs.computedByRules && !bill.amountOverrideCents.has_value());
-        ledger::explainRow({_date, _description->mainCell(), _charge}, words);
+        ledger::explainRow({_date, _description->mainCell(), _description->noteCell(), _charge},
+                           words, _paid);
     }
     setDataLook(false, inputs.isLast);
 

@@ -82,8 +82,8 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
     }
     if (balanceMoved) {
         showBalance(_balance, line.balanceCents);
-        ledger::explainRow({_date, _description->mainCell(), _charge},
-                           ledger::rowWords(line.balanceCents));
+        ledger::explainRow({_date, _description->mainCell(), _description->noteCell(), _charge},
+                           ledger::rowWords(line.balanceCents), _paid);
     }
     setDataLook(line.amountCents > 0, isLast);
 

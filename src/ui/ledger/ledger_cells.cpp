@@ -93,9 +93,13 @@ QString rowWords(qint64 balanceCents, bool computedByRules) {
     return computedByRules ? u"computed by payment rules; "_s + balance : balance;
 }
 
-void explainRow(std::initializer_list<InlineEditCell*> cells, const QString& words) {
+void explainRow(std::initializer_list<InlineEditCell*> cells, const QString& words,
+                QWidget* paidBox) {
     for (InlineEditCell* cell : cells) {
         cell->setHeardAfter(words);
+    }
+    if (paidBox != nullptr) {
+        paidBox->setAccessibleDescription(words);
     }
 }
 

@@ -265,6 +265,12 @@ void BillResultRow::setInputs(const settings::BillInfo& info, bool expanded) {
     line->setAccessibleName(
         reacts ? u"%1 steps, %2"_s.arg(expanded ? u"Hide"_s : u"Show"_s, info.name) : info.name);
     _charge->setAccessibleName(u"Charge, "_s + info.name);
+    // The line is the control that reaches the result: it is heard with it.
+    QString heard = u"charge %1, due %2"_s.arg(money::formatCents(info.chargeCents), _due->text());
+    if (!info.remark.isEmpty()) {
+        heard += u". "_s + info.remark;
+    }
+    line->setAccessibleDescription(heard);
 
     static_cast<ModeTag*>(_modeTag)->setLook(info.mode == 1 ? u"min"_s : u"full"_s, info.color);
     _modeTag->setAccessibleName(u"Payment mode, "_s + info.name);

@@ -285,6 +285,16 @@ void RuleRow::_nameControls(const QString& rowName) {
     _remove->setAccessibleName(u"Remove "_s + rowName);
 }
 
+void RuleRow::setResultText(const QString& words) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{_up, _down, _bill, _source, _type, _remove}) {
+        control->setAccessibleDescription(words);
+    }
+    for (InlineEditCell* cell : {_percent, _addition, _minimum}) {
+        cell->setHeardAfter(words);
+    }
+}
+
 bool RuleRow::isActive() const {
     return _hover->active();
 }

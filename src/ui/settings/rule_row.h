@@ -32,6 +32,9 @@ public:
     void setInputs(qsizetype index, const PaymentRule& rule, const QList<PaymentRule>& rules,
                    const QList<BillDefinition>& eligible);
 
+    // What the rule did, heard after each of its controls' own words.
+    void setResultText(const QString& words);
+
     bool isActive() const;
     TapButton* upArrow() const { return _up; }
     TapButton* downArrow() const { return _down; }

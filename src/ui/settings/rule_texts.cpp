@@ -125,4 +125,42 @@ QString stepDescription(const engine::RuleStep& step) {
     return step.cappedAtOwed ? rule + u", capped at what is owed"_s : rule;
 }
 
+QString mathSourcesText(const engine::MathSourceValues& values) {
+    QStringList parts;
+    for (const engine::MathSource source :
+         {engine::MathSource::totalIncome, engine::MathSource::ledgerRemaining,
+          engine::MathSource::netBalance, engine::MathSource::netMinusBuffer}) {
+        parts.append(mathSourceLabel(source) + u' ' + money::formatCents(values[source]));
+    }
+    return parts.join(u"; "_s);
+}
+
+QStringList ruleResultTexts(const QList<PaymentRule>& rules, const engine::RuleSolverResult& result,
+                            const QHash<qint64, qint64>& modes) {
+    // The solver gives each rule it runs one step of its bill, in list order; a bill paying the
+    // minimum runs only its minimum rules.
+    QHash<qint64, qsizetype> nextStep;
+    QStringList texts;
+    for (const PaymentRule& rule : rules) {
+        const qint64 bill = rule.billDefinitionId;
+        const QList<engine::RuleStep> steps = result.steps.value(bill);
+        const qsizetype index = nextStep.value(bill);
+        const bool skipped = modes.value(bill) == 1 &&
+                             engine::ruleTypeFromCode(rule.ruleType) != engine::RuleType::minimum;
+        if (skipped || index >= steps.size()) {
+            texts.append(u"pays nothing: the bill pays the minimum"_s);
+            continue;
+        }
+        nextStep.insert(bill, index + 1);
+        const engine::RuleStep& step = steps[index];
+        QString text = u"applied %1 of %2 available"_s.arg(money::formatCents(step.applied),
+                                                           money::formatCents(step.available));
+        if (step.cappedAtOwed) {
+            text += u", no more than owed"_s;
+        }
+        texts.append(text + u"; total so far "_s + money::formatCents(step.runningTotal));
+    }
+    return texts;
+}
+
 }  // namespace settings

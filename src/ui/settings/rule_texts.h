@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "engine/rule_solver.h"
@@ -30,5 +32,15 @@ std::optional<QString> validatePercent(const QString& text);
 
 // What a step did: "Minimum $0.50", "× 25.0% + $10.00" or "Remaining balance".
 QString stepDescription(const engine::RuleStep& step);
+
+// The four sources and their values, as their section shows them: "Total Income $30.00; Ledger
+// Remaining $1,755.00; Net Balance $1,675.00; Net − Buffer $1,575.00".
+QString mathSourcesText(const engine::MathSourceValues& values);
+
+// What each rule of `rules` did in `result`, in list order, for screen readers to hear with the
+// rule's controls: "applied $12.00 of $1,575.00 available; total so far $45.00", or why it paid
+// nothing. `modes` are the bills' payment modes the solver ran with.
+QStringList ruleResultTexts(const QList<PaymentRule>& rules, const engine::RuleSolverResult& result,
+                            const QHash<qint64, qint64>& modes);
 
 }  // namespace settings

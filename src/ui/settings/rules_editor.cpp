@@ -82,6 +82,13 @@ void RulesEditor::setInputs(const QList<PaymentRule>& rules, const QList<BillDef
         [&](RuleRow& row, qsizetype i) { row.setInputs(i, rules[i], rules, _eligible); });
 }
 
+void RulesEditor::setResultTexts(const QStringList& texts) {
+    const QList<RuleRow*>& rows = _rows.rows();
+    for (qsizetype i = 0; i < rows.size() && i < texts.size(); ++i) {
+        rows[i]->setResultText(texts[i]);
+    }
+}
+
 void RulesEditor::_addRule() {
     _settingsDao.addPaymentRule(settings::newRule(_monthPlanId, _rules, _eligible));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
 #include "database/records.h"
 #include "database/settings_dao.h"
@@ -22,6 +23,8 @@ public:
     RulesEditor(SettingsDao settingsDao, qint64 monthPlanId, QWidget* parent = nullptr);
 
     void setInputs(const QList<PaymentRule>& rules, const QList<BillDefinition>& bills);
+    // What each rule did, in list order, for screen readers.
+    void setResultTexts(const QStringList& texts);
 
     AddRowButton* addButton() const { return _add; }
     RuleRow* row(qint64 ruleId) const { return _rows.row(ruleId); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/common/buttons/glyph_button.h"
+#include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/focus/focus_home.h"
 #include "ui/common/focus/focus_in_view.h"
 #include "ui/common/text/labels.h"
@@ -19,6 +20,7 @@
 #include "ui/settings/backups_section.h"
 #include "ui/settings/buffer_section.h"
 #include "ui/settings/payment_results.h"
+#include "ui/settings/rule_texts.h"
 #include "ui/settings/rules_editor.h"
 
 using namespace Qt::StringLiterals;
@@ -157,8 +159,11 @@ void SettingsDialog::_rebuild() {
     _result = engine::solveRules(modes, balances, _rules, _sources);
 
     _buffer->setBufferCents(_bufferCents);
+    // The sources follow the buffer, and are heard with its cell: their section has no control.
+    _buffer->cell()->setHeardAfter(settings::mathSourcesText(_sources));
     _mathSources->setValues(_sources);
     _rulesEditor->setInputs(_rules, _data.bills);
+    _rulesEditor->setResultTexts(settings::ruleResultTexts(_rules, _result, modes));
     QSet<qint64> billIds;
     for (const BillDefinition& bill : std::as_const(_data.bills)) {
         billIds.insert(bill.id);

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include "engine/saturating.h"
 #include "money/money_format.h"
 #include "ui/common/text/month_names.h"
 #include "ui/common/theme.h"
@@ -60,6 +61,13 @@ QString balanceCurveText(const engine::MonthPath& path, qint64 month) {
 QString monthAnswersText(qint64 netBalanceCents, const engine::MonthPath& path, qint64 month,
                          qint64 bufferCents) {
     QString text = u"Net balance "_s + money::formatCents(netBalanceCents);
+    // The buffer's status and margin as its chip shows them; no buffer, no chip.
+    if (bufferCents > 0) {
+        const bool ok = netBalanceCents >= bufferCents;
+        text += u", buffer %1 %2%3"_s.arg(
+            ok ? u"OK"_s : u"LOW"_s, ok ? u"+"_s : QString(),
+            money::formatCents(engine::satSub(netBalanceCents, bufferCents)));
+    }
     if (path.lowestDay < 1) {
         return text;
     }
@@ -67,8 +75,9 @@ QString monthAnswersText(qint64 netBalanceCents, const engine::MonthPath& path, 
                                        pathDayText(month, path.lowestDay));
     if (path.lowestCents < 0) {
         text += u", under zero"_s;
-    } else if (path.lowestCents < bufferCents) {
-        text += u", under the buffer"_s;
+    }
+    if (bufferCents > 0 && !path.daysUnderBuffer.isEmpty()) {
+        text += u", "_s + daysUnderBufferText(path);
     }
     return text;
 }

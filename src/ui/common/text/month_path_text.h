@@ -24,9 +24,9 @@ QString dayRunsText(const QList<int>& days, qint64 month);
 // reader hears for the curve.
 QString balanceCurveText(const engine::MonthPath& path, qint64 month);
 
-// What an edit moved, in the words a screen reader speaks: "Net balance $1,927.50; lowest
-// -$12.50 on Dec 10, under zero" (or "under the buffer"; a month without days says the net
-// balance only).
+// What an edit moved, in the words a screen reader speaks: "Net balance $1,927.50, buffer LOW
+// -$72.50; lowest -$12.50 on Dec 10, under zero, 3 days under the buffer". Without a buffer the
+// buffer is not named; a month without days says the net balance only.
 QString monthAnswersText(qint64 netBalanceCents, const engine::MonthPath& path, qint64 month,
                          qint64 bufferCents);
 
