@@ -30,7 +30,7 @@ protected:
             rows->addWidget(new QLabel(u"row %1"_s.arg(i), content));
         }
         layout->addWidget(content, 1);
-        bar = new ChangeBar(&frame);
+        bar = new ChangeBar(&frame, shownFor);
         bar->placeOver(content);
         frame.resize(420, 300);
         frame.show();
@@ -48,7 +48,10 @@ protected:
         return places;
     }
 
-    static constexpr int beyondShownFor = int(ChangeBar::shownFor.count()) + 700;
+    // Short, so that waiting past it costs little; the waits past it are several times as long,
+    // so that a bar that hides while in use has clearly done so.
+    static constexpr std::chrono::milliseconds shownFor{300};
+    static constexpr int beyondShownFor = int(shownFor.count()) * 4;
 
     QWidget frame;
     ChangeBar* bar = nullptr;
@@ -88,7 +91,7 @@ TEST_F(ChangeBarTest, StaysWhileThePointerOrTheFocusIsOnIt) {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(bar, &leave);
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_TRUE(spinUntil([&] { return !bar->isVisible(); }, beyondShownFor));
+    EXPECT_TRUE(spinUntil([&] { return !bar->isVisible(); }));
 
     bar->showNote(u"Undid: remove Groceries"_s);
     auto* close = bar->findChild<RemoveButton*>(u"changeBarClose"_s);

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-ChangeBar::ChangeBar(QWidget* parent) : QFrame(parent) {
+ChangeBar::ChangeBar(QWidget* parent, std::chrono::milliseconds shownFor) : QFrame(parent) {
     giveAlertRole(this);
     setObjectName(u"changeBar"_s);
     auto* layout = new QHBoxLayout(this);

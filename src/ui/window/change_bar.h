@@ -21,9 +21,11 @@ class ChangeBar : public QFrame {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds shownFor{6000};
+    static constexpr std::chrono::milliseconds defaultShownFor{6000};
 
-    explicit ChangeBar(QWidget* parent = nullptr);
+    // `shownFor` is how long a message stays once the bar is no longer in use; tests shorten it.
+    explicit ChangeBar(QWidget* parent = nullptr,
+                       std::chrono::milliseconds shownFor = defaultShownFor);
 
     // "Removed pay period #2", with an "Undo" button that runs `undo`.
     void showRemoval(const QString& text, std::function<void()> undo);
