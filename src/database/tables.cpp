@@ -5,6 +5,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QStringList>
+#include <optional>
 
 #include "database/statements.h"
 #include "database/table_layouts.h"
@@ -82,8 +83,9 @@ Record readRecord(const SQLite::Statement& row, const QString& alias, StoredDate
     // Reads without an alias, nearly all of them, use the same names every time.
     static const QList<QByteArray> plainNames = resultNames<Record>({});
     const QList<QByteArray> names = alias.isEmpty() ? plainNames : resultNames<Record>(alias);
-    StoredDates ownDates;
-    StoredDates& shared = dates != nullptr ? *dates : ownDates;
+    // A zone of its own only when none is shared: looking the system's zone up reads its file.
+    std::optional<StoredDates> ownDates;
+    StoredDates& shared = dates != nullptr ? *dates : ownDates.emplace();
     Record record;
     qsizetype index = 0;
     TableLayout<Record>::forEachColumn([&](const ColumnInfo&, auto field, auto) {

@@ -117,7 +117,9 @@ TEST_F(InlineEditCellTest, ClickOpensTheEditorWithAllTextSelectedAndTypingReplac
     InlineEditCell* cell = addCell(general(u"Groceries"_s, u"Groceries edit"_s));
     ASSERT_TRUE(showWindow());
     EXPECT_FALSE(cell->isEditing());
-    EXPECT_FALSE(cell->editor()->isVisible());
+    // The editor is built on the first opening, not by every cell of a month up front.
+    EXPECT_EQ(cell->editor(), nullptr);
+    EXPECT_EQ(cell->findChild<QLineEdit*>(), nullptr);
     EXPECT_EQ(cell->shownText(), u"Groceries"_s);
     EXPECT_EQ(cell->cursor().shape(), Qt::PointingHandCursor);
 
@@ -230,9 +232,9 @@ TEST_F(InlineEditCellTest, EveryWayOfLeavingTheEditorSavesOnce) {
     after->setObjectName(u"after"_s);
     InlineEditCell* cell = addCell(general(u"Rent"_s, u"Rent"_s));
     _layout->addWidget(after);
+    // The editor, built when the cell opens, takes its place right after the cell.
     QWidget::setTabOrder(_other, cell);
-    QWidget::setTabOrder(cell, cell->editor());
-    QWidget::setTabOrder(cell->editor(), after);
+    QWidget::setTabOrder(cell, after);
     QWidget elsewhere;
     elsewhere.setObjectName(u"elsewhere"_s);
     elsewhere.show();

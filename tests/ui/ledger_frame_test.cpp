@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -316,9 +317,12 @@ TEST_F(LedgerTest, AnEditInProgressSurvivesAReloadCausedByAnotherWrite) {
     const qint64 gas = addItem(paycheck, u"Gas"_s, 3000, march(3));
     start();
     LedgerTable* table = ledger();
+    // A month's cells build their editors only when opened.
+    EXPECT_EQ(table->findChildren<QLineEdit*>(), QList<QLineEdit*>{});
     EntryRow* editing = table->block(paycheck)->itemRow(groceries);
     InlineEditCell* cell = editing->description()->mainCell();
     ASSERT_TRUE(type(cell, u"Groceries and"_s));
+    EXPECT_EQ(table->findChildren<QLineEdit*>(), QList<QLineEdit*>{cell->editor()});
 
     // The paid box of the other row writes, and the dashboard reloads.
     EntryRow* other = table->block(paycheck)->itemRow(gas);

@@ -36,19 +36,13 @@ InlineEditCell::SaveCallback savingCents(std::function<void(qint64)> onSaved) {
 }  // namespace
 
 InlineEditCell::InlineEditCell(Config config, QWidget* parent)
-    : QWidget(parent), _config(std::move(config)), _editor(new QLineEdit(this)) {
+    : QWidget(parent), _config(std::move(config)) {
     installInlineEditCellAccessible();
     setObjectName(u"inlineEditCell"_s);
     // Tab reaches the display, and a click focuses the cell on its way into the editor.
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-
-    _editor->setObjectName(u"inlineEditor"_s);
-    _editor->setFrame(false);
-    _editor->setTextMargins(2, 0, 2, 0);
-    _editor->hide();
-    _editor->installEventFilter(this);
 
     _applyStyle();
     if (_config.autofocus) {
@@ -59,7 +53,9 @@ InlineEditCell::InlineEditCell(Config config, QWidget* parent)
 InlineEditCell::~InlineEditCell() {
     // The editor outlives this part of the object while QWidget tears down its children: keep
     // its last focus change from reaching a half-destroyed cell.
-    _editor->removeEventFilter(this);
+    if (_editor != nullptr) {
+        _editor->removeEventFilter(this);
+    }
     qApp->removeEventFilter(this);
     // The line lives on the window, which outlives the cell.
     delete _refusalLine;
@@ -231,6 +227,9 @@ void InlineEditCell::showEvent(QShowEvent* event) {
 
 void InlineEditCell::_applyStyle() {
     setFont(_config.font);
+    if (_editor == nullptr) {
+        return;  // styled when first opened
+    }
     QPalette palette = _editor->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Text, QColor::fromRgba(theme::textPrimary));
@@ -246,5 +245,8 @@ void InlineEditCell::_applyStyle() {
 }
 
 void InlineEditCell::_layoutEditor() {
+    if (_editor == nullptr) {
+        return;
+    }
     _editor->setGeometry(rect().adjusted(editorInset, editorInset, -editorInset, -editorInset));
 }

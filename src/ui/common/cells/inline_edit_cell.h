@@ -100,6 +100,7 @@ public:
     bool hasError() const { return _hasError; }
     // The line that says why the text is refused; null until a first refusal.
     RefusalLine* refusalLine() const { return _refusalLine; }
+    // The line editor; null until the cell is first opened, since most cells never are.
     QLineEdit* editor() const { return _editor; }
     // The outline colour drawn around the editor (invalid while not editing).
     QColor outlineColor() const;

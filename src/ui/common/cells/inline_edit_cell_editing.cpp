@@ -13,6 +13,8 @@
 #include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/text/shown_text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Ctrl+Y where the platform's redo is Ctrl+Shift+Z only: the window would take it for its own
@@ -130,7 +132,9 @@ void InlineEditCell::_setRefusal(const std::optional<QString>& why) {
     _hasError = why.has_value();
     // The editor is what has the focus while the refusal shows.
     explain(this, why.value_or(_explanation));
-    explain(_editor, why.value_or(QString()));
+    if (_editor != nullptr) {
+        explain(_editor, why.value_or(QString()));
+    }
     if (why) {
         if (_refusalLine == nullptr || _refusalLine->parentWidget() != window()) {
             delete _refusalLine;
@@ -162,6 +166,19 @@ void InlineEditCell::_endByKey(const std::function<void()>& end) {
 }
 
 void InlineEditCell::_openEditor() {
+    if (_editor == nullptr) {
+        // Made on the first opening: most cells of a month are never edited, and an editor
+        // held by each of them costs memory for nothing.
+        _editor = new QLineEdit(this);
+        _editor->setObjectName(u"inlineEditor"_s);
+        _editor->setFrame(false);
+        _editor->setTextMargins(2, 0, 2, 0);
+        _editor->hide();
+        _editor->installEventFilter(this);
+        // Where an editor built with the cell would stand: Tab from it goes on from the cell.
+        QWidget::setTabOrder(this, _editor);
+        _applyStyle();
+    }
     _editor->setText(_config.editText);
     _editor->selectAll();
     _saveOpenedWith = _config.onSave;
