@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -33,7 +34,10 @@ protected:
     QSettings prefs{dir.filePath(QStringLiteral("tally-nest.conf")), QSettings::IniFormat};
     QDate today{2026, 3, 15};
     Clock clock = [this] { return QDateTime(today, QTime(10, 30)); };
-    std::unique_ptr<AppDatabase> db = std::make_unique<AppDatabase>(dbPath);
+    // Tests that hold another program's lock across a few clicks wait for it however slow the
+    // machine; a test of a lock that is never let go makes a database of its own.
+    std::unique_ptr<AppDatabase> db =
+        std::make_unique<AppDatabase>(dbPath, std::chrono::milliseconds(60000));
     MonthDao months{*db, clock};
     SettingsDao settingsDao{*db};
     std::unique_ptr<DashboardScreen> screen;
