@@ -63,9 +63,7 @@ const RuleSolverResult& PlannedDebtPayments::solved(const QList<Debt>& debts,
         Holding holding{.owedCents = owedCents[i], .above = -1, .exactly = owedCents[i] == 0};
         if (const QList<RuleStep>* steps = last.result.steps.find(debts[i].billId)) {
             for (const RuleStep& step : *steps) {
-                if (step.type == RuleType::remainingBalance) {
-                    holding.above = std::max(holding.above, step.runningTotal);
-                }
+                holding.above = std::max(holding.above, step.runningTotal);
             }
         }
         holding.exactly = holding.exactly || holding.above >= owedCents[i];
@@ -78,17 +76,16 @@ const RuleSolverResult& PlannedDebtPayments::solved(const QList<Debt>& debts,
 MonthPayments PlannedDebtPayments::payments(int month, const QList<Debt>& debts,
                                             const QList<qint64>& owedCents) const {
     const RuleSolverResult& solution = solved(debts, owedCents);
-    // Only remaining-balance rules read what is owed. One that left its debt owing took its
-    // share or what its source had left, not what the debt owed, and would take the same from
-    // a larger balance; the shown month's overrides are its own.
+    // Every rule of a debt takes at most what it still owes. A rule that left its debt owing
+    // took what it asks for, its share or what its source had left, and would take the same
+    // from a larger balance; the shown month's overrides are its own.
     bool hold = month > 0;
     QList<qint64> payments(debts.size(), 0);
     for (qsizetype i = 0; i < debts.size(); ++i) {
         if (const QList<RuleStep>* steps = solution.steps.find(debts[i].billId);
             steps != nullptr && owedCents[i] > 0) {
             for (const RuleStep& step : *steps) {
-                hold = hold && (step.type != RuleType::remainingBalance ||
-                                step.runningTotal < owedCents[i]);
+                hold = hold && step.runningTotal < owedCents[i];
             }
         }
         const BillDefinition& bill = *_bills.value(debts[i].billId);

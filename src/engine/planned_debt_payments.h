@@ -39,10 +39,10 @@ private:
     const RuleSolverResult& solved(const QList<Debt>& debts, const QList<qint64>& owedCents) const;
     RuleSolverResult solve(const QList<Debt>& debts, const QList<qint64>& owedCents) const;
 
-    // What a debt may owe for the last solve to hold: only remaining-balance rules read it, and
-    // one that took its share or what its source had left, not all the debt owed, takes the same
-    // from any balance above what it brought the debt's payment to. One that took all the debt
-    // owed holds for that balance only.
+    // What a debt may owe for the last solve to hold: every rule takes at most what its debt
+    // still owes, and one that took less (what it asks for, its share or what its source had
+    // left) takes the same from any balance above what it brought the debt's payment to. One
+    // that took all the debt owed holds for that balance only.
     struct Holding {
         qint64 owedCents = 0;
         qint64 above = -1;

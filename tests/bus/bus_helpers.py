@@ -124,6 +124,13 @@ def xdotool(*args):
                           timeout=10).stdout
 
 
+def visible_windows(title_pattern):
+    """The ids of the shown windows whose title matches; none yet is not an error."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title_pattern],
+                           capture_output=True, text=True, timeout=10)
+    return found.stdout.split()
+
+
 def stored_groceries_cents(database):
     with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
         row = db.execute(

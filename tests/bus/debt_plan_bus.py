@@ -17,7 +17,8 @@ import sys
 
 import pyatspi
 
-from bus_helpers import describe, find_app, focused, settle, wait_for, walk, xdotool
+from bus_helpers import (describe, find_app, focused, settle, visible_windows, wait_for, walk,
+                         xdotool)
 
 TODAY = datetime.date.today()
 
@@ -40,12 +41,14 @@ ROWS = [
 STOPS = [
     ("table", "Debts", ""),
     ("panel", "as planned", f"Debt-free in {DEBT_FREE}, $0.00 interest"),
+    # The seeded month has one remaining-balance rule: its "Use this order" buttons are off, and
+    # each panel says why.
     ("panel", "snowball",
-     f"Debt-free in {DEBT_FREE}, $0.00 interest; snowball: the same month, the same interest"),
-    ("push button", "Use the snowball order", ""),
+     f"Debt-free in {DEBT_FREE}, $0.00 interest; snowball: the same month, the same interest. "
+     "The month has fewer than two remaining-balance rules: there is no order to use."),
     ("panel", "avalanche",
-     f"Debt-free in {DEBT_FREE}, $0.00 interest; avalanche: the same month, the same interest"),
-    ("push button", "Use the avalanche order", ""),
+     f"Debt-free in {DEBT_FREE}, $0.00 interest; avalanche: the same month, the same interest. "
+     "The month has fewer than two remaining-balance rules: there is no order to use."),
     ("chart", f"Total owed month by month. Debt-free: as planned {DEBT_FREE}, snowball "
      f"{DEBT_FREE}, avalanche {DEBT_FREE}.", ""),
     ("push button", "Close the debt plan", ""),
@@ -85,8 +88,8 @@ def main():
     xdotool("windowfocus", main_window)
     xdotool("key", "--clearmodifiers", "ctrl+shift+d")
     dialog = wait_for("the debt plan", lambda: the_dialog(app))
-    window = wait_for("the debt plan's window", lambda: xdotool(
-        "search", "--onlyvisible", "--name", "^Debt plan$").split())[0]
+    # Titled with the month it plans from ("Debt plan from December 2026").
+    window = wait_for("the debt plan's window", lambda: visible_windows("^Debt plan"))[0]
     failures = []
     check_table(dialog, failures)
 

@@ -250,6 +250,26 @@ TEST(DebtProjection, AsPlannedSolvesTheRulesAgainAndLosesWhatTheyNoLongerTake) {
     EXPECT_GT(*plan.asPlanned.debtFreeMonth, *plan.avalanche.debtFreeMonth);
 }
 
+TEST(DebtProjection, AsPlannedPassesWhatAPaidDebtsMinimumNoLongerTakesToTheRulesAfterIt) {
+    // $30.00 a month: the store card's $25.00 minimum first, the rest to the Visa. The card owes
+    // $90.00: three months of $25.00, then $15.00 in month 3 with $15.00 left for the Visa; from
+    // month 4 the Visa takes all $30.00. The Visa gets 5 + 5 + 5 + 15 = $30.00 in the first four
+    // months, and its $970.00 left takes 33 more: paid in month 36. Every month pays $30.00.
+    const DebtPlan plan = projectDebts(
+        monthWith({debtBill(1, 9000, std::nullopt), debtBill(2, 100000, std::nullopt)}, 3000),
+        {rule(1, 1, minimumRule, 2500), rule(2, 2, remainingRule)});
+    const OrderOutcome& planned = plan.asPlanned;
+    ASSERT_EQ(planned.debts.size(), 2);
+    EXPECT_EQ(planned.debts[0].paidOffMonth, 3);
+    EXPECT_EQ(planned.debts[1].paidOffMonth, 36);
+    EXPECT_EQ(planned.debtFreeMonth, 36);
+    ASSERT_EQ(planned.owedCents.size(), 38);
+    for (qsizetype month = 0; month < 36; ++month) {
+        SCOPED_TRACE(month);
+        EXPECT_EQ(planned.owedCents[month] - planned.owedCents[month + 1], 3000);
+    }
+}
+
 TEST(DebtOrders, MinimumsFirstThenTheRestByOrder) {
     const QList<Debt> debts = {
         Debt{.billId = 1, .balanceCents = 30000, .rateBasisPoints = 3000, .minimumCents = 2000},
