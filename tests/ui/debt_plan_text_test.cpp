@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the debt plan says "Use this order" does, from the plan's figures.
+// What the debt plan says "Use this order" does, and its interest figures, from the plan's
+// figures.
 #include "ui/debt_plan/debt_plan_text.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,22 @@ TEST(UseOrderText, SaysWhatTheMonthsRulesGiveAndWhyWhenItIsNotTheOrdersOwn) {
                                                   : plan.asPlannedInAvalancheOrder) = c.used;
             EXPECT_EQ(debt_text::useOrderText(plan, order, march), c.words);
         }
+    }
+}
+
+TEST(InterestText, AFigureOnlyForADebtThatIsPaidOff) {
+    const struct {
+        std::optional<int> paidOffMonth;
+        qint64 interest;
+        QString words;
+    } cases[] = {
+        {3, 4660, u"$46.60"_s},
+        {0, 0, u"$0.00"_s},
+        // Fifty years of a debt the payments never catch up with.
+        {std::nullopt, 17845772811, u"no total"_s},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(debt_text::interestText(c.paidOffMonth, c.interest), c.words);
     }
 }
 

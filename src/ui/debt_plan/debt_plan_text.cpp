@@ -50,6 +50,10 @@ QString debtFreeText(const engine::OrderOutcome& outcome, const MonthPlan& plan)
     return u"never at this pace: grows %1 a month"_s.arg(money::formatCents(*outcome.growthCents));
 }
 
+QString interestText(std::optional<int> paidOffMonth, qint64 interestCents) {
+    return paidOffMonth ? money::formatCents(interestCents) : u"no total"_s;
+}
+
 QString plannedSummary(const engine::DebtPlan& debts, const MonthPlan& plan) {
     if (debts.debts.isEmpty()) {
         return {};

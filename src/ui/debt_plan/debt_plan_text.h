@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "database/records.h"
 #include "engine/debt_plan.h"
@@ -19,6 +20,10 @@ QString monthText(const MonthPlan& plan, int month);
 // "Apr 2029", "never at this pace: grows $12.40 a month", "never at this pace: nothing comes
 // off" or "not within 50 years".
 QString debtFreeText(const engine::OrderOutcome& outcome, const MonthPlan& plan);
+
+// The interest of a debt or an order: "$46.60" once paid off, "no total" for one never paid off,
+// whose fifty years of interest are no figure to plan by.
+QString interestText(std::optional<int> paidOffMonth, qint64 interestCents);
 
 // The top bar's words: "debt-free in Apr 2029 as planned", "never debt-free at this pace: grows
 // $12.40 a month"; empty without debts.

@@ -66,7 +66,7 @@ void DebtTable::setInputs(const engine::DebtPlan& debts, const MonthPlan& plan) 
             debt.rateBasisPoints ? money::rateText(*debt.rateBasisPoints) : u"no rate"_s,
             money::formatCents(debt.paymentCents),
             outcome.paidOffMonth ? debt_text::monthText(plan, *outcome.paidOffMonth) : u"never"_s,
-            money::formatCents(outcome.interestCents),
+            debt_text::interestText(outcome.paidOffMonth, outcome.interestCents),
         };
         for (int column = 0; column < columns; ++column) {
             // The rate is drawn by its cell; the item still gives it to screen readers.

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "money/money_format.h"
 #include "ui/common/focus/reading_stop.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
@@ -59,7 +58,10 @@ void OrderSummary::setInputs(const engine::DebtPlan& debts, const MonthPlan& pla
     const QString debtFree = debt_text::debtFreeText(outcome, plan);
     _debtFree->setText(outcome.debtFreeMonth ? u"Debt-free in "_s + debtFree : debtFree);
     _debtFree->setAccessibleName(_debtFree->text());
-    _interest->setText(money::formatCents(outcome.totalInterestCents) + u" interest"_s);
+    const QString interest =
+        debt_text::interestText(outcome.debtFreeMonth, outcome.totalInterestCents);
+    _interest->setText(outcome.debtFreeMonth ? interest + u" interest"_s
+                                             : u"interest: "_s + interest);
     _interest->setAccessibleName(_interest->text());
     const QString difference = _order == engine::DebtOrder::asPlanned
                                    ? u"the month's own payment rules"_s
