@@ -13,9 +13,8 @@ source "$here/seeded_display.sh"
 check_tools pyatspi
 
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    stop_seeded_display
     rm -rf "$work"
 }
 trap cleanup EXIT

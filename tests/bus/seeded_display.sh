@@ -2,15 +2,15 @@
 # Sourced by the scripts that start the program under Xvfb for a screen reader: private XDG
 # folders and home inside $work, the month the seeder writes at the budget file's place
 # ($database), and a private Xvfb whose process is $xvfb_pid and whose display is $DISPLAY.
-# Usage: check_tools PYTHON_MODULES [TOOL...], then start_seeded_display SEEDER (with $work set;
-# the caller ends $xvfb_pid)
+# Usage: check_tools PYTHON_MODULES [TOOL...], then start_seeded_display SEEDER (with $work set),
+# and stop_seeded_display at the end
 
-# Stops with a hint when a tool is missing: Xvfb, a D-Bus session and the accessibility bus, the
-# TOOLs given, and the PYTHON_MODULES (comma-separated) for Debian's own python3.
+# Stops with a hint when a tool is missing: Xvfb, xdotool, a D-Bus session and the accessibility
+# bus, the TOOLs given, and the PYTHON_MODULES (comma-separated) for Debian's own python3.
 check_tools() {
     local modules=$1 tool
     shift
-    for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher "$@"; do
+    for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher "$@"; do
         if ! command -v "$tool" >/dev/null; then
             echo "missing $tool: run scripts/install-deps" >&2
             return 1
@@ -32,7 +32,25 @@ start_seeded_display() {
     database=$XDG_DATA_HOME/tally-nest/tally_nest.sqlite
     "$seeder" "$database"
 
-    # Xvfb picks a free display and writes its number once it accepts connections.
+    # A server ending elsewhere at that moment (a check run beside this one) can take the socket
+    # of the display it gives up with it, leaving the new server on that display unreachable:
+    # such a display is left for another.
+    local attempt
+    for attempt in 1 2 3; do
+        if start_xvfb; then
+            return 0
+        fi
+        stop_seeded_display
+    done
+    echo "Xvfb did not start on a display that answers:" >&2
+    cat "$work/xvfb.log" >&2
+    return 1
+}
+
+# Starts Xvfb on a free display, which it writes once it accepts connections, and checks that a
+# client reaches it.
+start_xvfb() {
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" \
         2>"$work/xvfb.log" &
     xvfb_pid=$!
@@ -40,10 +58,16 @@ start_seeded_display() {
         [[ -s $work/display ]] && break
         sleep 0.1
     done
-    if [[ ! -s $work/display ]]; then
-        echo "Xvfb did not start:" >&2
-        cat "$work/xvfb.log" >&2
-        return 1
-    fi
+    [[ -s $work/display ]] || return 1
     export DISPLAY=:$(head -n1 "$work/display")
+    xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
+# Ends the Xvfb started here and waits for it to be gone, so that no later server meets it ending.
+stop_seeded_display() {
+    if [[ -n ${xvfb_pid:-} ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=
+    fi
 }

@@ -10,15 +10,11 @@ keep=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/../bus/seeded_display.sh"
-check_tools pyatspi,orca.speechserver xdotool
+check_tools pyatspi,orca.speechserver
 
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_seeded_display
     if [[ $keep == --keep ]]; then
         echo "logs kept in $work" >&2
     else
