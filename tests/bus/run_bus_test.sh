@@ -19,7 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_seeded_display "$seeder"
+use_private_home
 
 client=$here/${3:-screen_reader_bus.py}
-timeout 150 dbus-run-session -- bash "$here/bus_session.sh" "$program" "$database" "$work" "$client"
+run_seeded_session "$seeder" timeout 150 dbus-run-session -- \
+    bash "$here/bus_session.sh" "$program" "$database" "$work" "$client"

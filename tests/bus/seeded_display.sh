@@ -2,8 +2,8 @@
 # Sourced by the scripts that start the program under Xvfb for a screen reader: private XDG
 # folders and home inside $work, the month the seeder writes at the budget file's place
 # ($database), and a private Xvfb whose process is $xvfb_pid and whose display is $DISPLAY.
-# Usage: check_tools PYTHON_MODULES [TOOL...], then start_seeded_display SEEDER (with $work set),
-# and stop_seeded_display at the end
+# Usage: check_tools PYTHON_MODULES [TOOL...], then (with $work set) use_private_home, then
+# run_seeded_session SEEDER SESSION..., and stop_seeded_display at the end
 
 # Stops with a hint when a tool is missing: Xvfb, xdotool, a D-Bus session and the accessibility
 # bus, the TOOLs given, and the PYTHON_MODULES (comma-separated) for Debian's own python3.
@@ -22,19 +22,20 @@ check_tools() {
     fi
 }
 
-start_seeded_display() {
-    local seeder=$1
+# Private XDG folders and home inside $work, and $database, the budget file's place in them.
+use_private_home() {
     export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
     export XDG_CACHE_HOME=$work/cache HOME=$work/home
     mkdir -p "$XDG_DATA_HOME/tally-nest" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" \
         "$HOME"
     chmod 700 "$XDG_RUNTIME_DIR"
     database=$XDG_DATA_HOME/tally-nest/tally_nest.sqlite
-    "$seeder" "$database"
+}
 
-    # A server ending elsewhere at that moment (a check run beside this one) can take the socket
-    # of the display it gives up with it, leaving the new server on that display unreachable:
-    # such a display is left for another.
+# A server ending elsewhere at that moment (a check run beside this one) can take the socket of
+# the display it gives up with it, leaving the new server on that display unreachable: such a
+# display is left for another.
+start_display() {
     local attempt
     for attempt in 1 2 3; do
         if start_xvfb; then
@@ -47,11 +48,36 @@ start_seeded_display() {
     return 1
 }
 
+# Runs SESSION... on a display started for it. A session whose program could not reach the display's
+# server (met in CI, a server gone or unreachable while a check beside it ended) runs once more on a
+# display of its own, after what was seen of the lost one is told.
+run_seeded_session() {
+    local seeder=$1 attempt status
+    shift
+    "$seeder" "$database" || return 1
+    for attempt in 1 2; do
+        start_display || return 1
+        status=0
+        "$@" || status=$?
+        if [[ $status -eq 0 ]] || ! grep -qs "could not connect to display" "$work/program.log"; then
+            return "$status"
+        fi
+        echo "the program could not reach $DISPLAY, whose Xvfb is" \
+            "$(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone); Xvfb said:" >&2
+        cat "$work/xvfb.log" >&2
+        stop_seeded_display
+        rm -f "$work/program.log"
+    done
+    return "$status"
+}
+
 # Starts Xvfb on a free display, which it writes once it accepts connections, and checks that a
 # client reaches it.
 start_xvfb() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" \
+    # No reset when the last client leaves: the check below is the first client to leave, and a
+    # server that regenerates under the program's first connection is one more thing that can fail.
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" \
         2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do

@@ -23,11 +23,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_seeded_display "$seeder"
+use_private_home
 
 status=0
-timeout -k 10 240 dbus-run-session -- bash "$here/orca_session.sh" "$program" "$database" "$work" \
-    || status=$?
+run_seeded_session "$seeder" timeout -k 10 240 dbus-run-session -- \
+    bash "$here/orca_session.sh" "$program" "$database" "$work" || status=$?
 if [[ $status -ne 0 && $keep != --keep ]]; then
     echo "--- last of what Orca logged" >&2
     tail -n 60 "$work/orca.log" >&2 2>/dev/null || true
