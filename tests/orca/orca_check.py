@@ -201,17 +201,13 @@ def main():
         check.failures.append(f"the refusal's reason not heard: {speech.since(mark)!r}")
     keys.press("Escape")
 
-    # The More menu: its entries named as the arrows reach them. Seen here with Orca 43 and Qt
-    # 6.4: while the menu is open each key's words come only with the next key, and the entry
-    # reached by the key before Escape is not said at all; so the words are looked for after the
-    # menu closed, and the last Down reaches an entry that is not looked for.
+    # The More menu: each entry is named as the arrows reach it, before the next key.
     if check.tab_to("More", key="shift+Tab") is not None:
-        mark = speech.mark()
-        keys.press("space", "Down", "Down", "Escape")
-        for entry in ["Print\u2026", "Save as PDF\u2026"]:
-            if speech.wait_for(entry, mark, lambda l, e=entry: l.startswith(e), 30) is None:
-                check.failures.append(f"the More menu's {entry!r} not heard: "
-                                      f"{speech.since(mark)!r}")
+        keys.press("space")
+        for entry in ["Print\u2026", "Save as PDF\u2026", "Export CSV\u2026"]:
+            check.heard_after(f"the More menu's {entry!r}", ["Down"],
+                              lambda l, e=entry: l.startswith(e), timeout=5)
+        keys.press("Escape")
 
     # The debt plan, opened by its shortcut: an order's debt-free month is said on Tab.
     known = windows_of(args.program_pid)
