@@ -217,6 +217,10 @@ def main():
     # Tab once the dialog is announced; a round of its eight stops reaches the order wherever
     # the first Tab lands.
     speech.wait_for("the debt plan", mark, lambda l: l.startswith("Debt plan"))
+    # The table of debts takes the focus: the first Down reads the first debt (due first).
+    if speech.wait_for("the debts' table", mark, lambda l: l.startswith("Debts")) is None:
+        check.failures.append(f"the debts' table not named: {speech.since(mark)!r}")
+    check.heard_after("the first debt", ["Down"], lambda l: l.startswith("Store card"))
     said = check.tab_to("as planned", most=9)
     if said is not None and not any(DEBT_FREE.search(line) for line in said):
         check.failures.append(f"the debt plan's order did not say its debt-free month: {said!r}")
