@@ -250,9 +250,13 @@ def main():
         if line is None:
             check.failures.append(f"the new month not named: {speech.since(mark)!r}")
 
-    # A status chip turned from the keyboard says its new word (the first chip back from the
-    # top bar is the last bill's).
-    if check.tab_to("Status, ", key="shift+Tab", most=40) is not None:
+    # A status chip is a choice that says its word with its name, and turned from the keyboard
+    # it says its new word (the first chip back from the top bar is the last bill's).
+    said = check.tab_to("Status, ", key="shift+Tab", most=40)
+    if said is not None:
+        if not any(re.fullmatch(r"Status, [^.]+ combo box\.", l) for l in said) \
+                or not any(l in ("manual.", "outside.", "auto.") for l in said):
+            check.failures.append(f"the status chip not heard as a choice with its word: {said!r}")
         check.heard_after("the turned status", ["space"],
                           lambda l: re.search(r"Status, [^:]+: (manual|outside|auto)", l))
 
@@ -262,7 +266,7 @@ def main():
         print("What Orca said differs:", *check.failures, sep="\n  ", file=sys.stderr)
         return 1
     print("Orca said the row's balance, the net balance, the undo, the refusal, the More menu, "
-          "the debt-free month, the new month and the turned status")
+          "the first debt, the debt-free month, the new month and the status as a choice")
     return 0
 
 
