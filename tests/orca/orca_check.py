@@ -209,6 +209,19 @@ def main():
                               lambda l, e=entry: l.startswith(e), timeout=5)
         keys.press("Escape")
 
+    # The settings, opened from the gear next to More: a user who tabs on a second after opening
+    # hears each of the first two stops as it is reached, and the dialog announced (a burst of
+    # new objects once held the reader seconds back, and it skipped the stops passed meanwhile).
+    mark = speech.mark()
+    keys.press("Tab", "space")
+    time.sleep(1.0)
+    for stop in ["Close settings", "Buffer amount"]:
+        check.heard_after(f"the settings' {stop!r}", ["Tab"], lambda l, s=stop: l.startswith(s),
+                          timeout=4)
+    if not any(line.startswith("Settings dialog") for line in speech.since(mark)):
+        check.failures.append(f"the settings not announced: {speech.since(mark)!r}")
+    keys.press("Escape")
+
     # The debt plan, opened by its shortcut: an order's debt-free month is said on Tab.
     known = windows_of(args.program_pid)
     mark = speech.mark()
@@ -266,7 +279,7 @@ def main():
         print("What Orca said differs:", *check.failures, sep="\n  ", file=sys.stderr)
         return 1
     print("Orca said the row's balance, the net balance, the undo, the refusal, the More menu, "
-          "the first debt, the debt-free month, the new month and the status as a choice")
+          "the settings' first stops, the first debt, the debt-free month, the new month and the status as a choice")
     return 0
 
 
