@@ -201,17 +201,26 @@ def main():
         check.failures.append(f"the refusal's reason not heard: {speech.since(mark)!r}")
     keys.press("Escape")
 
-    # The More menu: its entries named as the arrows reach them. Seen here with Orca 43 and Qt
-    # 6.4: while the menu is open each key's words come only with the next key, and the entry
-    # reached by the key before Escape is not said at all; so the words are looked for after the
-    # menu closed, and the last Down reaches an entry that is not looked for.
+    # The More menu: each entry is named as the arrows reach it, before the next key.
     if check.tab_to("More", key="shift+Tab") is not None:
-        mark = speech.mark()
-        keys.press("space", "Down", "Down", "Escape")
-        for entry in ["Print\u2026", "Save as PDF\u2026"]:
-            if speech.wait_for(entry, mark, lambda l, e=entry: l.startswith(e), 30) is None:
-                check.failures.append(f"the More menu's {entry!r} not heard: "
-                                      f"{speech.since(mark)!r}")
+        keys.press("space")
+        for entry in ["Print\u2026", "Save as PDF\u2026", "Export CSV\u2026"]:
+            check.heard_after(f"the More menu's {entry!r}", ["Down"],
+                              lambda l, e=entry: l.startswith(e), timeout=5)
+        keys.press("Escape")
+
+    # The settings, opened from the gear next to More: a user who tabs on a second after opening
+    # hears each of the first two stops as it is reached, and the dialog announced (a burst of
+    # new objects once held the reader seconds back, and it skipped the stops passed meanwhile).
+    mark = speech.mark()
+    keys.press("Tab", "space")
+    time.sleep(1.0)
+    for stop in ["Close settings", "Buffer amount"]:
+        check.heard_after(f"the settings' {stop!r}", ["Tab"], lambda l, s=stop: l.startswith(s),
+                          timeout=4)
+    if not any(line.startswith("Settings dialog") for line in speech.since(mark)):
+        check.failures.append(f"the settings not announced: {speech.since(mark)!r}")
+    keys.press("Escape")
 
     # The debt plan, opened by its shortcut: an order's debt-free month is said on Tab.
     known = windows_of(args.program_pid)
@@ -221,6 +230,10 @@ def main():
     # Tab once the dialog is announced; a round of its eight stops reaches the order wherever
     # the first Tab lands.
     speech.wait_for("the debt plan", mark, lambda l: l.startswith("Debt plan"))
+    # The table of debts takes the focus: the first Down reads the first debt (due first).
+    if speech.wait_for("the debts' table", mark, lambda l: l.startswith("Debts")) is None:
+        check.failures.append(f"the debts' table not named: {speech.since(mark)!r}")
+    check.heard_after("the first debt", ["Down"], lambda l: l.startswith("Store card"))
     said = check.tab_to("as planned", most=9)
     if said is not None and not any(DEBT_FREE.search(line) for line in said):
         check.failures.append(f"the debt plan's order did not say its debt-free month: {said!r}")
@@ -250,9 +263,13 @@ def main():
         if line is None:
             check.failures.append(f"the new month not named: {speech.since(mark)!r}")
 
-    # A status chip turned from the keyboard says its new word (the first chip back from the
-    # top bar is the last bill's).
-    if check.tab_to("Status, ", key="shift+Tab", most=40) is not None:
+    # A status chip is a choice that says its word with its name, and turned from the keyboard
+    # it says its new word (the first chip back from the top bar is the last bill's).
+    said = check.tab_to("Status, ", key="shift+Tab", most=40)
+    if said is not None:
+        if not any(re.fullmatch(r"Status, [^.]+ combo box\.", l) for l in said) \
+                or not any(l in ("manual.", "outside.", "auto.") for l in said):
+            check.failures.append(f"the status chip not heard as a choice with its word: {said!r}")
         check.heard_after("the turned status", ["space"],
                           lambda l: re.search(r"Status, [^:]+: (manual|outside|auto)", l))
 
@@ -262,7 +279,7 @@ def main():
         print("What Orca said differs:", *check.failures, sep="\n  ", file=sys.stderr)
         return 1
     print("Orca said the row's balance, the net balance, the undo, the refusal, the More menu, "
-          "the debt-free month, the new month and the turned status")
+          "the settings' first stops, the first debt, the debt-free month, the new month and the status as a choice")
     return 0
 
 

@@ -505,8 +505,9 @@ TEST_F(BillsPanelTest, ControlsNameTheirFieldAndTheirBillForScreenReaders) {
                  {u"billName", u"Name, Rent", QAccessible::EditableText},
                  {u"billAmount", u"Amount, Rent", QAccessible::EditableText},
                  {u"billBalance", u"Balance, Rent", QAccessible::EditableText},
-                 {u"billStatus", u"Status, Rent", QAccessible::EditableText},
-                 {u"billPriority", u"Priority, Rent", QAccessible::EditableText},
+                 // A press steps to the next word: a choice, not text that cannot change.
+                 {u"billStatus", u"Status, Rent", QAccessible::ComboBox},
+                 {u"billPriority", u"Priority, Rent", QAccessible::ComboBox},
                  {u"billRemove", u"Remove Rent", QAccessible::Button}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.object).toStdString());
@@ -516,6 +517,7 @@ TEST_F(BillsPanelTest, ControlsNameTheirFieldAndTheirBillForScreenReaders) {
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf16(c.name));
         EXPECT_EQ(accessible->role(), c.role);
+        EXPECT_EQ(accessible->state().readOnly, false);
     }
     // The status tag reads as its status and says what it means and what a press changes;
     // pressing it through the interface cycles it.

@@ -146,6 +146,43 @@ TEST_F(DebtPlanTest, TheOutstandingBalancesOpenThePlan) {
     EXPECT_NE(shownDialog(), nullptr);
 }
 
+// Tab into the table and the arrows: the first Down or Up reads the first debt, as a reader
+// expects; the view's own first cell, made current on the focus unread, is not skipped.
+TEST_F(DebtPlanTest, TheFirstArrowInTheTableReachesTheFirstDebt) {
+    seedThreeDebts();
+    start();
+    QTest::keyClick(screen.get(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    DebtPlanDialog* dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    DebtTable* table = dialog->table();
+
+    const struct {
+        const char* name;
+        QList<Qt::Key> keys;
+        int row;
+    } routes[] = {
+        {"Down", {Qt::Key_Down}, 0},
+        {"Up", {Qt::Key_Up}, 0},
+        {"Down, Down", {Qt::Key_Down, Qt::Key_Down}, 1},
+    };
+    for (const auto& route : routes) {
+        // Each route starts as a Tab into a table nobody has moved in.
+        table->clearFocus();
+        table->selectionModel()->clear();
+        table->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(table->hasFocus()) << route.name;
+        for (Qt::Key key : route.keys) {
+            QTest::keyClick(table, key);
+        }
+        EXPECT_EQ(table->currentIndex().row(), route.row) << route.name;
+        EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1) << route.name;
+        EXPECT_TRUE(table->selectionModel()->isRowSelected(route.row)) << route.name;
+    }
+}
+
 // The rate is edited where the balance is: in the outstanding balances and in the plan's table,
 // by one cell that behaves the same in both.
 enum class RatePlace { outstandingBalances, debtPlan };

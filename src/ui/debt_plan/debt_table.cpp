@@ -55,6 +55,16 @@ RateCell* DebtTable::rateCell(int row) const {
     return qobject_cast<RateCell*>(cellWidget(row, rateColumn));
 }
 
+void DebtTable::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    // The view makes its first cell current on the focus without reading it out or selecting it,
+    // so the first Down would go to the second debt unheard. With no row chosen yet, no cell is
+    // current, and the first arrow reaches the first debt.
+    if (!selectionModel()->hasSelection()) {
+        selectionModel()->clearCurrentIndex();
+    }
+}
+
 void DebtTable::setInputs(const engine::DebtPlan& debts, const MonthPlan& plan) {
     setRowCount(static_cast<int>(debts.debts.size()));
     for (int row = 0; row < rowCount(); ++row) {

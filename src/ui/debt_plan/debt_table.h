@@ -26,6 +26,9 @@ public:
     // The rate cell of the debt in `row`.
     RateCell* rateCell(int row) const;
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     MonthDao _monthDao;
     std::function<void()> _onRateSaved;

@@ -56,6 +56,7 @@ public:
         : TapButton(std::move(onTap), parent) {
         setFixedSize(36, 18);
         setSizePolicy(keepingSpace(sizePolicy()));
+        readAsChoice();
     }
 
     void setLook(const QString& text, const QColor& colour) {

@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "ui/common/buttons/glyph_button.h"
 #include "ui/common/cells/inline_edit_cell.h"
@@ -14,6 +16,7 @@
 #include "ui/common/focus/focus_in_view.h"
 #include "ui/common/text/labels.h"
 #include "ui/common/text/month_names.h"
+#include "ui/common/text/quiet_build.h"
 #include "ui/common/text/scroll_area_name.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
@@ -47,6 +50,7 @@ protected:
 
 SettingsOverlay* showSettingsModal(QWidget* context, AppDatabase& db, const MonthData& data,
                                    std::function<void()> onDataChanged) {
+    const QuietAccessibleBuild quiet;
     auto* dialog = new SettingsDialog(db, data, std::move(onDataChanged));
     auto* overlay = new SettingsOverlay(context, dialog);
     overlay->show();
@@ -112,10 +116,17 @@ SettingsDialog::SettingsDialog(AppDatabase& db, MonthData data, std::function<vo
     layout->addWidget(_scroll, 1);
 
     _rebuild();
-    _settingsDao.watchPaymentRules(_monthPlanId, this, [this](const QList<PaymentRule>& rules) {
-        _rules = rules;
-        _rebuild();
-    });
+    _settingsDao.watchPaymentRules(_monthPlanId, this,
+                                   [this, shown = false](const QList<PaymentRule>& rules) mutable {
+                                       // The first rules build most of the dialog at once; later
+                                       // ones change what the user is at.
+                                       std::optional<QuietAccessibleBuild> quiet;
+                                       if (!std::exchange(shown, true)) {
+                                           quiet.emplace();
+                                       }
+                                       _rules = rules;
+                                       _rebuild();
+                                   });
 }
 
 QWidget* SettingsDialog::_buildHeader() {

@@ -30,6 +30,10 @@ public:
 
     // The words the button shows, which screen readers read as its text; none for an icon.
     virtual std::optional<QString> shownWords() const { return std::nullopt; }
+    // A button whose press steps to its next word (a status, a priority, a payment mode) reads
+    // as a choice showing that word, not as text the user cannot change.
+    void readAsChoice() { _readsAsChoice = true; }
+    bool readsAsChoice() const { return _readsAsChoice; }
     // An icon whose name says all: its tooltip and description are its accessible name.
     bool isExplainedByName() const { return _explainedByName; }
 
@@ -75,6 +79,7 @@ private:
     bool _pressed = false;
     bool _explainedByName = false;
     bool _oncePerClick = false;
+    bool _readsAsChoice = false;
     std::optional<bool> _expanded;
     FocusRing _focusRing;
 };

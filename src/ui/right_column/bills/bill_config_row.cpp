@@ -75,6 +75,7 @@ BillConfigRow::BillConfigRow(qint64 billId, MonthDao monthDao, std::function<voi
 
     _status = new TagButton([this] { _cycleStatus(); }, this);
     _status->setObjectName(u"billStatus"_s);
+    _status->readAsChoice();
     _status->setFixedWidth(statusWidth);
     layout->addWidget(_status);
 
@@ -117,6 +118,7 @@ BillConfigRow::BillConfigRow(qint64 billId, MonthDao monthDao, std::function<voi
                   qMax(amountWidth, theme::widestAmountWidth(theme::amountFont(amountPointSize))));
     _rulePayment = new TagButton([this] { _togglePaymentMode(); }, this);
     _rulePayment->setObjectName(u"billRulePayment"_s);
+    _rulePayment->readAsChoice();
     _rulePayment->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     amountCell->addWidget(_rulePayment);
     _amount = new InlineEditCell(

@@ -21,6 +21,7 @@ PriorityCycler::PriorityCycler(std::function<void()> onTap, QWidget* parent)
     : TapButton(std::move(onTap), parent) {
     setFixedWidth(cellWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    readAsChoice();
 }
 
 void PriorityCycler::setPriority(qint64 priority) {

@@ -77,6 +77,7 @@ MiscRow::MiscRow(qint64 itemId, MonthDao monthDao, std::function<void()> onDataC
         },
         this);
     _kind->setObjectName(u"miscKind"_s);
+    _kind->readAsChoice();
     middle->addWidget(_kind);
     _note = new InlineEditCell(
         textCell(notePointSize, true, Qt::AlignRight,
