@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ledger/entry_row.h"
 
-#include <QLabel>
-
 #include "money/amount_text.h"
 #include "money/money_format.h"
 #include "ui/common/buttons/remove_button.h"
 #include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/focus/hover_builder.h"
 #include "ui/common/theme.h"
+#include "ui/ledger/balance_figure.h"
 #include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_dates.h"
 #include "ui/ledger/ledger_parts.h"
@@ -40,7 +39,7 @@ EntryRow::EntryRow(EntryActions actions, QWidget* parent)
         ledger::chargeCellConfig([this](qint64 cents) { _actions.saveAmount(cents); }), this);
     _date->setObjectName(u"dateCell"_s);
     _charge->setObjectName(u"chargeCell"_s);
-    _balance = makeBalanceCell(this);
+    _balance = new BalanceFigure(this);
     _remove = new RemoveButton([this] { _actions.remove(); }, this);
     setCells({.date = _date,
               .mark = _paid,
@@ -67,7 +66,9 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
     if (first || was.date != fields.date || was.planMonth != fields.planMonth) {
         ledger::showDate(_date, {fields.date, fields.planMonth});
     }
-    _paid->setValue(fields.isPaid);
+    if (first || was.isPaid != fields.isPaid) {
+        _paid->setValue(fields.isPaid);
+    }
     if (first || was.description != fields.description || before->autofocus != autofocus) {
         _description->setMain(fields.description, QColor::fromRgba(theme::textPrimary), autofocus);
     }
@@ -81,7 +82,7 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
         ledger::showCharge(_charge, line.amountCents, fields.amountCents);
     }
     if (balanceMoved) {
-        showBalance(_balance, line.balanceCents);
+        _balance->setCents(line.balanceCents);
         ledger::explainRow({_date, _description->mainCell(), _description->noteCell(), _charge},
                            ledger::rowWords(line.balanceCents), _paid);
     }

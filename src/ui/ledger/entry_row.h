@@ -9,10 +9,10 @@
 #include "engine/balance_calculator.h"
 #include "ui/ledger/grid_row.h"
 
+class BalanceFigure;
 class InlineEditCell;
 class NotedDescription;
 class PaidBox;
-class QLabel;
 class RemoveButton;
 
 // What an item row and a payout row show: the fields the two records share.
@@ -59,7 +59,7 @@ public:
     PaidBox* paidBox() const { return _paid; }
     NotedDescription* description() const { return _description; }
     InlineEditCell* chargeCell() const { return _charge; }
-    QLabel* balanceCell() const { return _balance; }
+    BalanceFigure* balanceCell() const { return _balance; }
     RemoveButton* removeButton() const { return _remove; }
 
 private:
@@ -79,6 +79,6 @@ private:
     PaidBox* _paid;
     NotedDescription* _description;
     InlineEditCell* _charge;
-    QLabel* _balance;
+    BalanceFigure* _balance;
     RemoveButton* _remove;
 };
