@@ -51,18 +51,27 @@ EntryRow::EntryRow(EntryActions actions, QWidget* parent)
     hover->showWhileActive(_remove);
 }
 
-void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& line,
+void EntryRow::setInputs(const EntryFields& fields, const std::optional<engine::BalanceEntry>& line,
                          bool autofocus, bool isLast) {
-    Shown next{fields, line, autofocus, isLast};
+    if (!line) {
+        // Shown again later, the row is given everything anew.
+        _shown.reset();
+        setShown(false);
+        return;
+    }
+    Shown next{fields, *line, autofocus, isLast};
+    // A reload passes every row of the month and most stay as they are: the row's own copy of
+    // what it shows is compared before any of its widgets is touched.
     if (_shown == next) {
         return;
     }
+    setShown(true);
     // Most reloads move only a row's running balance: the other cells are given new values
     // only when their own changed.
     const std::optional<Shown> before = std::exchange(_shown, std::move(next));
     const bool first = !before;
     const EntryFields& was = first ? fields : before->fields;
-    const bool balanceMoved = first || before->line.balanceCents != line.balanceCents;
+    const bool balanceMoved = first || before->line.balanceCents != line->balanceCents;
     if (first || was.date != fields.date || was.planMonth != fields.planMonth) {
         ledger::showDate(_date, {fields.date, fields.planMonth});
     }
@@ -78,15 +87,15 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
                                                   : theme::withOpacity(theme::textDim, 0.4));
     }
     if (first || was.amountCents != fields.amountCents ||
-        before->line.amountCents != line.amountCents) {
-        ledger::showCharge(_charge, line.amountCents, fields.amountCents);
+        before->line.amountCents != line->amountCents) {
+        ledger::showCharge(_charge, line->amountCents, fields.amountCents);
     }
     if (balanceMoved) {
-        _balance->setCents(line.balanceCents);
+        _balance->setCents(line->balanceCents);
         ledger::explainRow({_date, _description->mainCell(), _description->noteCell(), _charge},
-                           ledger::rowWords(line.balanceCents), _paid);
+                           ledger::rowWords(line->balanceCents), _paid);
     }
-    setDataLook(line.amountCents > 0, isLast);
+    setDataLook(line->amountCents > 0, isLast);
 
     if (first || was.description != fields.description) {
         const QString name = ledger::rowName(fields.description);

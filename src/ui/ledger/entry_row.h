@@ -51,9 +51,10 @@ class EntryRow : public GridRow {
 public:
     explicit EntryRow(EntryActions actions, QWidget* parent = nullptr);
 
-    // `line` is the row's balance line; autofocus opens the description (a row just added).
-    void setInputs(const EntryFields& fields, const engine::BalanceEntry& line, bool autofocus,
-                   bool isLast);
+    // `line` is the row's balance line; without one the row is hidden. Autofocus opens the
+    // description (a row just added).
+    void setInputs(const EntryFields& fields, const std::optional<engine::BalanceEntry>& line,
+                   bool autofocus, bool isLast);
 
     InlineEditCell* dateCell() const { return _date; }
     PaidBox* paidBox() const { return _paid; }

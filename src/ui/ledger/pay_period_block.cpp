@@ -136,12 +136,9 @@ void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup
         ids, [this](qint64 id) { return new EntryRow(itemActions(_context, id), this); },
         [&](EntryRow& row, qsizetype i) {
             const PayPeriodItem& item = items[i];
-            const auto itemLine = lines.find({engine::LineKey::Kind::item, item.id});
-            row.setShown(itemLine.has_value());
-            if (itemLine) {
-                row.setInputs(EntryFields::of(item, planMonth), *itemLine, newItemId == item.id,
-                              i == items.size() - 1);
-            }
+            row.setInputs(EntryFields::of(item, planMonth),
+                          lines.find({engine::LineKey::Kind::item, item.id}), newItemId == item.id,
+                          i == items.size() - 1);
         });
 }
 
