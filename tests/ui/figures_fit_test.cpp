@@ -12,6 +12,7 @@
 #include "money/amount_text.h"
 #include "money/money_format.h"
 #include "ui/common/buttons/add_row_button.h"
+#include "ui/ledger/balance_figure.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/pay_period_block.h"
@@ -38,9 +39,9 @@ QLabel* caption(LedgerTable* table, const QString& text) {
     return nullptr;
 }
 
-// A label shows its text whole when the text fits its width.
-bool showsWhole(const QLabel* label) {
-    return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+// A figure shows its text whole when the text fits its width.
+bool showsWhole(const QWidget* figure, const QString& text) {
+    return figure->fontMetrics().horizontalAdvance(text) <= figure->contentsRect().width();
 }
 
 TEST_F(LedgerTest, AddStripsOpenWholeAndCaptionsStandOverTheirColumnsWhetherOrNotTheBodyScrolls) {
@@ -150,20 +151,24 @@ TEST_F(LedgerTest, EveryAmountUpToTheLargestShowsWholeAtTheSmallestWindow) {
             ASSERT_TRUE(cell->isVisible());
             EXPECT_EQ(cell->shownText(), cell->displayText());
         }
-        QList<QLabel*> labels{table->remainingCell(), find<QLabel>(u"miscTotal"_s),
-                              find<QLabel>(u"luxuryLeft"_s)};
-        for (QLabel* label : table->findChildren<QLabel*>(u"balanceCell"_s)) {
-            if (label->isVisible()) {
-                labels.append(label);
+        QList<std::pair<const QWidget*, QString>> figures;
+        for (const QLabel* label : {table->remainingCell(), find<QLabel>(u"miscTotal"_s),
+                                    find<QLabel>(u"luxuryLeft"_s)}) {
+            figures.append({label, label->text()});
+        }
+        for (const BalanceFigure* balance : table->findChildren<BalanceFigure*>()) {
+            if (balance->isVisible()) {
+                figures.append({balance, balance->text()});
             }
         }
-        for (QLabel* label : labels) {
-            SCOPED_TRACE((label->objectName() + u" "_s + label->text()).toStdString());
+        ASSERT_GT(figures.size(), 3);
+        for (const auto& [figure, text] : std::as_const(figures)) {
+            SCOPED_TRACE((figure->objectName() + u" "_s + text).toStdString());
             // Running figures add up beyond the largest amount; those within it show whole.
-            const auto shown = money::parseAmountCents(label->text().section(u' ', 0, 0));
+            const auto shown = money::parseAmountCents(text.section(u' ', 0, 0));
             ASSERT_TRUE(shown.has_value());
             if (money::magnitude(*shown) <= 9999999) {
-                EXPECT_TRUE(showsWhole(label));
+                EXPECT_TRUE(showsWhole(figure, text));
             }
         }
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -9,6 +11,7 @@
 #include "ui/common/buttons/add_row_button.h"
 #include "ui/common/buttons/remove_button.h"
 #include "ui/common/theme.h"
+#include "ui/ledger/balance_figure.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/ledger_parts.h"
@@ -222,7 +225,7 @@ TEST_F(LedgerTest, RowsThatShareANameEachShowTheirOwnLine) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         InlineEditCell* charge = nullptr;
-        QLabel* balance = nullptr;
+        BalanceFigure* balance = nullptr;
         if (row.entry) {
             EntryRow* entry = row.entry();
             ASSERT_NE(entry, nullptr);
@@ -364,6 +367,67 @@ TEST_F(LedgerTest, ATallLedgerKeepsHeaderAndRemainingInViewWhileTheBodyScrolls) 
     EXPECT_EQ(header->mapTo(table, QPoint()), headerAt);
     EXPECT_EQ(remaining->mapTo(table, QPoint()), remainingAt);
     EXPECT_EQ(table->remainingCell()->text(), u"$4,960.00"_s);
+}
+
+// A balance that moves while its row is scrolled out of the body is drawn anew when the row comes
+// into view, however it comes: the pixels on screen are those of a fresh drawing of the window.
+TEST_F(LedgerTest, ABalanceMovedOutOfViewIsDrawnRightOnceItComesIntoView) {
+    const qint64 paycheck = addPaycheck(1, march(1), 500000);
+    for (int i = 0; i < 40; ++i) {
+        addItem(paycheck, u"Item %1"_s.arg(i), 100, march(2), i);
+    }
+    // A new paycheck amount moves every balance below it.
+    const struct {
+        const char* how;
+        QString paycheckAmount;
+        QString lastBalanceBefore;
+        QString lastBalanceAfter;
+        std::function<void(QScrollArea*, EntryRow*)> bringIntoView;
+    } ways[] = {
+        {"scroll bar to the end", u"5010"_s, u"$4,960.00"_s, u"$4,970.00"_s,
+         [](QScrollArea* body, EntryRow*) {
+             body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
+         }},
+        {"focus on the row's charge", u"5020"_s, u"$4,970.00"_s, u"$4,980.00"_s,
+         [](QScrollArea*, EntryRow* row) { row->chargeCell()->setFocus(Qt::TabFocusReason); }},
+    };
+    // What the window shows where the figure is, against the figure drawn anew.
+    const auto shownAsDrawnAnew = [&](const QWidget* figure) {
+        const QRect onWindow(figure->mapTo(screen.get(), QPoint()), figure->size());
+        const QImage shown = screen->screen()->grabWindow(screen->winId()).toImage().copy(onWindow);
+        const QImage drawnAnew = screen->grab(onWindow).toImage();
+        return shown.convertToFormat(QImage::Format_RGB32) ==
+               drawnAnew.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        start();
+        auto* body = qobject_cast<QScrollArea*>(ledger()->body());
+        ASSERT_NE(body, nullptr);
+        PayPeriodBlock* block = ledger()->block(paycheck);
+        EntryRow* last = block->itemRows().last();
+        BalanceFigure* figure = last->balanceCell();
+        const auto inView = [&] {
+            const QRect at(figure->mapTo(body->viewport(), QPoint()), figure->size());
+            return at.intersects(body->viewport()->rect());
+        };
+        ASSERT_FALSE(inView());
+        EXPECT_EQ(figure->text(), way.lastBalanceBefore);
+
+        ASSERT_TRUE(enter(block->amountCell(), way.paycheckAmount));
+        ASSERT_TRUE(spinUntil([&] { return figure->text() == way.lastBalanceAfter; }))
+            << figure->text().toStdString();
+        QTest::qWait(50);
+        ASSERT_FALSE(inView());
+        // The paycheck's own balance, in view all along, is drawn at once.
+        EXPECT_TRUE(shownAsDrawnAnew(block->balanceCell()));
+
+        way.bringIntoView(body, last);
+        ASSERT_TRUE(spinUntil(inView));
+        QTest::qWait(50);
+        EXPECT_TRUE(shownAsDrawnAnew(figure));
+        EXPECT_EQ(heardText(figure), way.lastBalanceAfter);
+    }
 }
 
 }  // namespace

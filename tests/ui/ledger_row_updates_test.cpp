@@ -8,6 +8,7 @@
 #include "database/app_database.h"
 #include "ui/common/buttons/remove_button.h"
 #include "ui/common/cells/inline_edit_cell.h"
+#include "ui/ledger/balance_figure.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/noted_description.h"
@@ -49,7 +50,7 @@ struct BalanceLook {
     bool operator==(const BalanceLook&) const = default;
 };
 
-BalanceLook balanceLookOf(const GridRow& row, const QLabel* balance) {
+BalanceLook balanceLookOf(const GridRow& row, const BalanceFigure* balance) {
     return {balance->text(), balance->palette().color(QPalette::WindowText),
             balance->accessibleName(), row.fill(), row.line()};
 }

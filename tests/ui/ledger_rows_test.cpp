@@ -5,6 +5,7 @@
 #include "ledger_test_support.h"
 #include "ui/common/buttons/remove_button.h"
 #include "ui/common/theme.h"
+#include "ui/ledger/balance_figure.h"
 #include "ui/ledger/bill_row.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/grid_row.h"

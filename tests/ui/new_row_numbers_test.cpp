@@ -7,6 +7,7 @@
 #include "ledger_test_support.h"
 #include "ui/common/buttons/add_row_button.h"
 #include "ui/common/buttons/remove_button.h"
+#include "ui/ledger/balance_figure.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/pay_period_block.h"
 #include "ui/right_column/bills/bills_panel.h"

@@ -15,6 +15,7 @@
 #include "ui/common/text/month_names.h"
 #include "ui/common/text/shown_text.h"
 #include "ui/common/theme.h"
+#include "ui/ledger/balance_figure.h"
 #include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_dates.h"
 #include "ui/ledger/ledger_parts.h"
@@ -122,7 +123,7 @@ BillRow::BillRow(LedgerContext context, QWidget* parent)
     _description = new NotedDescription(
         {.gap = 6, .mainStretch = 1, .noteStretch = 1}, [this](const QString& t) { _saveName(t); },
         [this](const QString& t) { _saveNote(t); }, this);
-    _balance = makeBalanceCell(this);
+    _balance = new BalanceFigure(this);
     setCells({.date = _date,
               .mark = _makeMark(),
               .description = _description,
@@ -210,7 +211,7 @@ void BillRow::setInputs(const Inputs& inputs) {
     }
     if (billChanged || before->line.balanceCents != inputs.line.balanceCents ||
         before->computedByRules != inputs.computedByRules) {
-        showBalance(_balance, inputs.line.balanceCents);
+        _balance->setCents(inputs.line.balanceCents);
         const QString words =
             ledger::rowWords(inputs.line.balanceCents,
                              inputs.computedByRules && !bill.amountOverrideCents.has_value());

@@ -8,6 +8,7 @@
 #include "ui/ledger/grid_row.h"
 #include "ui/ledger/ledger_context.h"
 
+class BalanceFigure;
 class InlineEditCell;
 class NotedDescription;
 class PaidBox;
@@ -44,7 +45,7 @@ public:
     NotedDescription* description() const { return _description; }
     QWidget* wrench() const { return _wrench; }
     InlineEditCell* chargeCell() const { return _charge; }
-    QLabel* balanceCell() const { return _balance; }
+    BalanceFigure* balanceCell() const { return _balance; }
 
 private:
     QWidget* _makeMark();
@@ -68,5 +69,5 @@ private:
     QWidget* _wrench = nullptr;
     WrenchedCharge* _chargeColumn = nullptr;
     InlineEditCell* _charge = nullptr;
-    QLabel* _balance = nullptr;
+    BalanceFigure* _balance = nullptr;
 };

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ledger/entry_row.h"
 
-#include <QLabel>
-
 #include "money/amount_text.h"
 #include "money/money_format.h"
 #include "ui/common/buttons/remove_button.h"
 #include "ui/common/cells/inline_edit_cell.h"
 #include "ui/common/focus/hover_builder.h"
 #include "ui/common/theme.h"
+#include "ui/ledger/balance_figure.h"
 #include "ui/ledger/ledger_cells.h"
 #include "ui/ledger/ledger_dates.h"
 #include "ui/ledger/ledger_parts.h"
@@ -40,7 +39,7 @@ EntryRow::EntryRow(EntryActions actions, QWidget* parent)
         ledger::chargeCellConfig([this](qint64 cents) { _actions.saveAmount(cents); }), this);
     _date->setObjectName(u"dateCell"_s);
     _charge->setObjectName(u"chargeCell"_s);
-    _balance = makeBalanceCell(this);
+    _balance = new BalanceFigure(this);
     _remove = new RemoveButton([this] { _actions.remove(); }, this);
     setCells({.date = _date,
               .mark = _paid,
@@ -52,22 +51,33 @@ EntryRow::EntryRow(EntryActions actions, QWidget* parent)
     hover->showWhileActive(_remove);
 }
 
-void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& line,
+void EntryRow::setInputs(const EntryFields& fields, const std::optional<engine::BalanceEntry>& line,
                          bool autofocus, bool isLast) {
-    Shown next{fields, line, autofocus, isLast};
+    if (!line) {
+        // Shown again later, the row is given everything anew.
+        _shown.reset();
+        setShown(false);
+        return;
+    }
+    Shown next{fields, *line, autofocus, isLast};
+    // A reload passes every row of the month and most stay as they are: the row's own copy of
+    // what it shows is compared before any of its widgets is touched.
     if (_shown == next) {
         return;
     }
+    setShown(true);
     // Most reloads move only a row's running balance: the other cells are given new values
     // only when their own changed.
     const std::optional<Shown> before = std::exchange(_shown, std::move(next));
     const bool first = !before;
     const EntryFields& was = first ? fields : before->fields;
-    const bool balanceMoved = first || before->line.balanceCents != line.balanceCents;
+    const bool balanceMoved = first || before->line.balanceCents != line->balanceCents;
     if (first || was.date != fields.date || was.planMonth != fields.planMonth) {
         ledger::showDate(_date, {fields.date, fields.planMonth});
     }
-    _paid->setValue(fields.isPaid);
+    if (first || was.isPaid != fields.isPaid) {
+        _paid->setValue(fields.isPaid);
+    }
     if (first || was.description != fields.description || before->autofocus != autofocus) {
         _description->setMain(fields.description, QColor::fromRgba(theme::textPrimary), autofocus);
     }
@@ -77,15 +87,15 @@ void EntryRow::setInputs(const EntryFields& fields, const engine::BalanceEntry& 
                                                   : theme::withOpacity(theme::textDim, 0.4));
     }
     if (first || was.amountCents != fields.amountCents ||
-        before->line.amountCents != line.amountCents) {
-        ledger::showCharge(_charge, line.amountCents, fields.amountCents);
+        before->line.amountCents != line->amountCents) {
+        ledger::showCharge(_charge, line->amountCents, fields.amountCents);
     }
     if (balanceMoved) {
-        showBalance(_balance, line.balanceCents);
+        _balance->setCents(line->balanceCents);
         ledger::explainRow({_date, _description->mainCell(), _description->noteCell(), _charge},
-                           ledger::rowWords(line.balanceCents), _paid);
+                           ledger::rowWords(line->balanceCents), _paid);
     }
-    setDataLook(line.amountCents > 0, isLast);
+    setDataLook(line->amountCents > 0, isLast);
 
     if (first || was.description != fields.description) {
         const QString name = ledger::rowName(fields.description);

@@ -9,10 +9,10 @@
 #include "engine/balance_calculator.h"
 #include "ui/ledger/grid_row.h"
 
+class BalanceFigure;
 class InlineEditCell;
 class NotedDescription;
 class PaidBox;
-class QLabel;
 class RemoveButton;
 
 // What an item row and a payout row show: the fields the two records share.
@@ -51,15 +51,16 @@ class EntryRow : public GridRow {
 public:
     explicit EntryRow(EntryActions actions, QWidget* parent = nullptr);
 
-    // `line` is the row's balance line; autofocus opens the description (a row just added).
-    void setInputs(const EntryFields& fields, const engine::BalanceEntry& line, bool autofocus,
-                   bool isLast);
+    // `line` is the row's balance line; without one the row is hidden. Autofocus opens the
+    // description (a row just added).
+    void setInputs(const EntryFields& fields, const std::optional<engine::BalanceEntry>& line,
+                   bool autofocus, bool isLast);
 
     InlineEditCell* dateCell() const { return _date; }
     PaidBox* paidBox() const { return _paid; }
     NotedDescription* description() const { return _description; }
     InlineEditCell* chargeCell() const { return _charge; }
-    QLabel* balanceCell() const { return _balance; }
+    BalanceFigure* balanceCell() const { return _balance; }
     RemoveButton* removeButton() const { return _remove; }
 
 private:
@@ -79,6 +80,6 @@ private:
     PaidBox* _paid;
     NotedDescription* _description;
     InlineEditCell* _charge;
-    QLabel* _balance;
+    BalanceFigure* _balance;
     RemoveButton* _remove;
 };

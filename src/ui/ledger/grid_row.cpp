@@ -75,6 +75,12 @@ void GridRow::setLine(const QColor& line, Edge edge) {
     }
 }
 
+void GridRow::setShown(bool shown) {
+    if (isHidden() == shown) {
+        setVisible(shown);
+    }
+}
+
 void GridRow::setDataLook(bool highlighted, bool isLast) {
     setFill(highlighted ? QColor::fromRgba(theme::stepRowNavy) : QColor());
     setLine(isLast ? QColor() : QColor::fromRgba(theme::rowLine));

@@ -38,6 +38,10 @@ public:
     QColor fill() const { return _fill; }
     QColor line() const { return _line; }
 
+    // Shows or hides the row. A reload passes every row of the month and most stay as they are:
+    // this reads the one flag that says so before Qt's own, wider checks.
+    void setShown(bool shown);
+
     // A data row: stepRowNavy when highlighted, a rowLine line beneath unless it is the last.
     void setDataLook(bool highlighted, bool isLast);
 

@@ -4,11 +4,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "money/money_format.h"
 #include "ui/common/buttons/add_row_button.h"
-#include "ui/common/cells/figure_label.h"
 #include "ui/common/focus/hover_builder.h"
-#include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/ledger/ledger_style.h"
 
@@ -67,23 +64,4 @@ HoverAddStrip::HoverAddStrip(const QString& label, std::function<void()> onTap, 
 QSize HoverAddStrip::sizeHint() const {
     // The button's height while it shows, the resting strip otherwise.
     return QWidget::sizeHint().expandedTo({0, restingStripHeight});
-}
-
-QLabel* makeBalanceCell(QWidget* parent) {
-    auto* cell = new FigureLabel(parent);
-    cell->setObjectName(QStringLiteral("balanceCell"));
-    cell->setFont(theme::amountFont(ledger::bodyPoints));
-    cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // A fixed size keeps a new balance from asking the whole ledger for a new layout.
-    cell->setFixedSize(ledger::balanceWidth(), ledger::rowHeight - 2);
-    return cell;
-}
-
-void showBalance(QLabel* cell, qint64 cents) {
-    const QString text = money::formatCents(cents);
-    setFigure(cell, text);
-    const QColor colour = ledger::balanceColour(cents);
-    if (cell->palette().color(QPalette::WindowText) != colour) {
-        setTextColour(cell, colour.rgba());
-    }
 }

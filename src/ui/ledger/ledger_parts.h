@@ -40,7 +40,3 @@ public:
 private:
     AddRowButton* _button;
 };
-
-// The balance cell: a running balance right-aligned in the amount font, red below zero.
-QLabel* makeBalanceCell(QWidget* parent = nullptr);
-void showBalance(QLabel* cell, qint64 cents);

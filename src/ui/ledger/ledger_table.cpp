@@ -289,12 +289,9 @@ void LedgerTable::_showPayouts(KeyedRows<EntryRow>& rows, const QList<Payout>& p
         ids, [this](qint64 id) { return new EntryRow(payoutActions(_context, id), this); },
         [&](EntryRow& row, qsizetype i) {
             const Payout& payout = sorted[i];
-            const auto line = lines.find({engine::LineKey::Kind::payout, payout.id});
-            row.setVisible(line.has_value());
-            if (line) {
-                row.setInputs(EntryFields::of(payout, planMonth), *line, _newPayoutId == payout.id,
-                              i == sorted.size() - 1);
-            }
+            row.setInputs(EntryFields::of(payout, planMonth),
+                          lines.find({engine::LineKey::Kind::payout, payout.id}),
+                          _newPayoutId == payout.id, i == sorted.size() - 1);
         });
 }
 
@@ -312,7 +309,7 @@ void LedgerTable::_showBills(const LineLookup& lines) {
         [&](BillRow& row, qsizetype i) {
             const BillDefinition& bill = bills[i];
             const auto line = lines.find({engine::LineKey::Kind::bill, bill.id});
-            row.setVisible(line.has_value());
+            row.setShown(line.has_value());
             if (!line) {
                 return;
             }

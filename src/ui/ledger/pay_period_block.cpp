@@ -15,6 +15,7 @@
 #include "ui/common/text/labels.h"
 #include "ui/common/theme.h"
 #include "ui/common/when_done.h"
+#include "ui/ledger/balance_figure.h"
 #include "ui/ledger/entry_actions.h"
 #include "ui/ledger/entry_row.h"
 #include "ui/ledger/grid_row.h"
@@ -103,7 +104,7 @@ GridRow* PayPeriodBlock::_makePaycheckRow() {
                                  }),
                                  row);
     _amount->setObjectName(u"chargeCell"_s);
-    _balance = makeBalanceCell(row);
+    _balance = new BalanceFigure(row);
     row->setCells({.date = _date,
                    .description = makeLabel(u"Paycheck"_s, theme::accentGreen,
                                             theme::textFont(ledger::bodyPoints), row),
@@ -135,12 +136,9 @@ void PayPeriodBlock::setInputs(const PaycheckWithItems& period, const LineLookup
         ids, [this](qint64 id) { return new EntryRow(itemActions(_context, id), this); },
         [&](EntryRow& row, qsizetype i) {
             const PayPeriodItem& item = items[i];
-            const auto itemLine = lines.find({engine::LineKey::Kind::item, item.id});
-            row.setVisible(itemLine.has_value());
-            if (itemLine) {
-                row.setInputs(EntryFields::of(item, planMonth), *itemLine, newItemId == item.id,
-                              i == items.size() - 1);
-            }
+            row.setInputs(EntryFields::of(item, planMonth),
+                          lines.find({engine::LineKey::Kind::item, item.id}), newItemId == item.id,
+                          i == items.size() - 1);
         });
 }
 
@@ -175,7 +173,7 @@ void PayPeriodBlock::_showPaycheck(const PaycheckShown& shown) {
         }
         ledger::showCharge(_amount, shown.line->amountCents, paycheck.amountCents,
                            QColor::fromRgba(theme::accentGreen));
-        showBalance(_balance, shown.line->balanceCents);
+        _balance->setCents(shown.line->balanceCents);
         _paycheckRow->setDataLook(false, !shown.hasItems);
     }
 }

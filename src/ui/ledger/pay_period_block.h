@@ -9,6 +9,7 @@
 #include "ui/ledger/ledger_context.h"
 
 class AddRowButton;
+class BalanceFigure;
 class EntryRow;
 class GridRow;
 class InlineEditCell;
@@ -35,7 +36,7 @@ public:
     InlineEditCell* dateCell() const { return _date; }
     InlineEditCell* amountCell() const { return _amount; }
     GridRow* paycheckRow() const { return _paycheckRow; }
-    QLabel* balanceCell() const { return _balance; }
+    BalanceFigure* balanceCell() const { return _balance; }
     AddRowButton* addItemButton() const { return _addItem; }
     EntryRow* itemRow(qint64 itemId) const { return _items.row(itemId); }
     const QList<EntryRow*>& itemRows() const { return _items.rows(); }
@@ -70,7 +71,7 @@ private:
     GridRow* _paycheckRow = nullptr;
     InlineEditCell* _date = nullptr;
     InlineEditCell* _amount = nullptr;
-    QLabel* _balance = nullptr;
+    BalanceFigure* _balance = nullptr;
     QVBoxLayout* _itemLayout = nullptr;
     KeyedRows<EntryRow> _items{nullptr};
     AddRowButton* _addItem = nullptr;

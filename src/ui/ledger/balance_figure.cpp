@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/ledger/balance_figure.h"
+
+#include <QPainter>
+#include <QStyle>
+
+#include "money/money_format.h"
+#include "ui/common/cells/figure_accessible.h"
+#include "ui/common/text/labels.h"
+#include "ui/common/text/shown_text.h"
+#include "ui/common/theme.h"
+#include "ui/ledger/ledger_style.h"
+
+BalanceFigure::BalanceFigure(QWidget* parent) : QWidget(parent) {
+    installFigureAccessible<BalanceFigure>();
+    setObjectName(QStringLiteral("balanceCell"));
+    setFont(theme::amountFont(ledger::bodyPoints));
+    setFixedSize(ledger::balanceWidth(), ledger::rowHeight - 2);
+}
+
+void BalanceFigure::setCents(qint64 cents) {
+    if (_cents == cents) {
+        return;
+    }
+    const QColor colour = ledger::balanceColour(cents);
+    if (!_cents || ledger::balanceColour(*_cents) != colour) {
+        setTextColour(this, colour.rgba());
+    }
+    _cents = cents;
+    const QString before = std::exchange(_text, money::formatCents(cents));
+    announceShownText(this, before, _text);
+    // A figure out of view marked for a repaint costs Qt a walk over its siblings when the window
+    // is drawn, for nothing: coming into view, it is painted whole anyway.
+    if (_isInView()) {
+        update();
+    }
+}
+
+QSize BalanceFigure::sizeHint() const {
+    return {fontMetrics().horizontalAdvance(_text), fontMetrics().height()};
+}
+
+void BalanceFigure::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), _text,
+                          QPalette::WindowText);
+}
+
+bool BalanceFigure::_isInView() const {
+    QRect shown = rect();
+    for (const QWidget* widget = this; !widget->isWindow(); widget = widget->parentWidget()) {
+        shown.translate(widget->pos());
+        shown &= widget->parentWidget()->rect();
+        if (shown.isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
