@@ -26,8 +26,11 @@ function(tallynest_unity target)
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     list(LENGTH sources count)
-    math(EXPR groups "(${count} + ${TALLYNEST_UNITY_BATCH_SIZE} - 1) / ${TALLYNEST_UNITY_BATCH_SIZE}")
-    if(groups LESS_EQUAL 4)
+    list(LENGTH unity_SKIP alone)
+    # The files compiled alone are units of their own, and use the precompiled header too.
+    math(EXPR units "(${count} - ${alone} + ${TALLYNEST_UNITY_BATCH_SIZE} - 1) \
+        / ${TALLYNEST_UNITY_BATCH_SIZE} + ${alone}")
+    if(units LESS_EQUAL 4)
         set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS "")
     endif()
 endfunction()

@@ -14,7 +14,7 @@
 namespace {
 
 // Room left around the row, so that its focus ring shows too.
-constexpr int margin = 8;
+constexpr int focusRingRoom = 8;
 
 // The day of the month a date counts on: clamped to the month's edges.
 int dayInMonth(const QDate& date, const QDate& first) {
@@ -75,7 +75,7 @@ bool focusFirstRowOnDay(const LedgerTable& ledger, const MonthData& data, int da
         return false;
     }
     if (auto* body = qobject_cast<QScrollArea*>(ledger.body())) {
-        body->ensureWidgetVisible(cell, margin, margin);
+        body->ensureWidgetVisible(cell, focusRingRoom, focusRingRoom);
     }
     cell->setFocus(Qt::OtherFocusReason);
     return true;

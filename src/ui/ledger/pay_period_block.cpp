@@ -32,7 +32,7 @@ namespace {
 // The frame stands 8 pixels in from the sides and 4 from its neighbours above and below.
 constexpr int frameSide = 8;
 constexpr int frameEnd = 4;
-constexpr int headerHeight = 28;
+constexpr int periodHeaderHeight = 28;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ PayPeriodBlock::PayPeriodBlock(LedgerContext context, QWidget* parent)
 
 QWidget* PayPeriodBlock::_makeHeader() {
     auto* header = new QWidget(this);
-    header->setFixedHeight(headerHeight);
+    header->setFixedHeight(periodHeaderHeight);
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(ledger::rowPadding, 0, 2, 0);
     _title = makeLabel({}, theme::accentGreen,

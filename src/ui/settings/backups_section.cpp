@@ -18,13 +18,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double textSize = 10;
+constexpr double backupsTextSize = 10;
 
 QString whenText(const QDateTime& takenAt) {
     return QLocale(QLocale::English).toString(takenAt, u"d MMM yyyy, HH:mm"_s);
 }
 
-QString monthsText(qint64 months) {
+QString monthCountText(qint64 months) {
     return months == 1 ? u"1 month"_s : u"%1 months"_s.arg(months);
 }
 
@@ -60,7 +60,7 @@ QString contentsText(const backups::BackupInfo& backup) {
     if (!reason.isEmpty()) {
         parts.append(reason);
     }
-    parts.append(monthsText(backup.months));
+    parts.append(monthCountText(backup.months));
     parts.append(size);
     QString text = parts.join(u" \u00b7 "_s);
     if (backup.version > schema::currentVersion) {
@@ -101,7 +101,7 @@ BackupsSection::BackupsSection(AppDatabase& db, QWidget* parent)
     rows->setSpacing(4);
     body()->addWidget(_rows);
 
-    _status = makeLabel({}, theme::textLabel, textSize, this);
+    _status = makeLabel({}, theme::textLabel, backupsTextSize, this);
     _status->setObjectName(u"backupsStatus"_s);
     _status->setWordWrap(true);
     body()->addWidget(_status);
@@ -121,8 +121,9 @@ void BackupsSection::_show(const QList<backups::BackupInfo>& listed) {
         row->setObjectName(u"backupRow"_s);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(makeLabel(whenText(backup.takenAt), theme::textPrimary, textSize, row), 2);
-        line->addWidget(makeLabel(contentsText(backup), theme::textLabel, textSize, row), 3);
+        line->addWidget(
+            makeLabel(whenText(backup.takenAt), theme::textPrimary, backupsTextSize, row), 2);
+        line->addWidget(makeLabel(contentsText(backup), theme::textLabel, backupsTextSize, row), 3);
         // A damaged file is listed so that it is seen; it is no copy to go back to.
         if (!backup.damaged) {
             auto* restore = textButton(u"Restore"_s, row);
@@ -143,12 +144,12 @@ void BackupsSection::_confirm(const backups::BackupInfo& backup) {
         const QString when = changed.date() == QDate::currentDate()
                                  ? u"today "_s + english.toString(changed.time(), u"HH:mm"_s)
                                  : whenText(changed);
-        auto* box = new QMessageBox(
-            QMessageBox::Question, u"Restore a backup"_s,
-            u"Replace the budget (%1, changed %2) with the copy of %3 "
-            "(%4)? The budget as it is now is kept as a copy first."_s.arg(
-                monthsText(months), when, whenText(backup.takenAt), monthsText(backup.months)),
-            QMessageBox::NoButton, this);
+        auto* box = new QMessageBox(QMessageBox::Question, u"Restore a backup"_s,
+                                    u"Replace the budget (%1, changed %2) with the copy of %3 "
+                                    "(%4)? The budget as it is now is kept as a copy first."_s.arg(
+                                        monthCountText(months), when, whenText(backup.takenAt),
+                                        monthCountText(backup.months)),
+                                    QMessageBox::NoButton, this);
         box->setObjectName(u"restoreConfirmation"_s);
         box->setAttribute(Qt::WA_DeleteOnClose);
         QPushButton* restore = box->addButton(u"Restore"_s, QMessageBox::AcceptRole);

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double textSize = 10;
+constexpr double bufferTextSize = 10;
 
 constexpr std::array<engine::MathSource, 4> allSources = {
     engine::MathSource::totalIncome, engine::MathSource::ledgerRemaining,
@@ -39,9 +39,9 @@ BufferSection::BufferSection(std::function<void(qint64)> onSave, QWidget* parent
     setObjectName(u"bufferSection"_s);
     auto* line = new QHBoxLayout;
     line->addWidget(
-        makeLabel(u"Buffer amount for this month"_s, theme::textPrimary, textSize, this), 1);
+        makeLabel(u"Buffer amount for this month"_s, theme::textPrimary, bufferTextSize, this), 1);
     _cell = new InlineEditCell(
-        InlineEditCell::cents(0, std::move(onSave), theme::amountFont(textSize + 1),
+        InlineEditCell::cents(0, std::move(onSave), theme::amountFont(bufferTextSize + 1),
                               QColor::fromRgba(theme::textPrimary), Qt::AlignLeft),
         this);
     _cell->setObjectName(u"dialogBufferCell"_s);
@@ -67,8 +67,8 @@ MathSourcesSection::MathSourcesSection(QWidget* parent)
         auto* line = new QHBoxLayout;
         line->setContentsMargins(0, 6, 0, 6);
         const QString label = settings::mathSourceLabel(source);
-        line->addWidget(makeLabel(label, theme::textPrimary, textSize, this), 1);
-        QLabel* value = makeAmountLabel(theme::accentGreen, textSize, this);
+        line->addWidget(makeLabel(label, theme::textPrimary, bufferTextSize, this), 1);
+        QLabel* value = makeAmountLabel(theme::accentGreen, bufferTextSize, this);
         value->setObjectName(u"sourceValue%1"_s.arg(index));
         value->setAccessibleName(label);
         line->addWidget(value, 0, Qt::AlignRight);

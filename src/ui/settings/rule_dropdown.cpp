@@ -136,7 +136,7 @@ QAccessibleInterface* ruleDropdownAccessibleFactory(const QString&, QObject* obj
     return nullptr;
 }
 
-void installAccessibleFactoryOnce() {
+void installDropdownAccessibleOnce() {
     static const bool installed = [] {
         QAccessible::installFactory(&ruleDropdownAccessibleFactory);
         return true;
@@ -148,7 +148,7 @@ void installAccessibleFactoryOnce() {
 
 RuleDropdown::RuleDropdown(std::function<void(qint64)> onChosen, QWidget* parent)
     : QComboBox(parent), _onChosen(std::move(onChosen)) {
-    installAccessibleFactoryOnce();
+    installDropdownAccessibleOnce();
     setFrame(false);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

@@ -22,10 +22,10 @@ using engine::RuleType;
 
 namespace {
 
-constexpr double textSize = 9.5;
+constexpr double ruleTextSize = 9.5;
 constexpr int arrowWidth = 28;
 constexpr int arrowHeight = 13;
-constexpr std::array<int, 6> fixedWidths = {arrowWidth, 0, 120, 100, 0, 20};
+constexpr std::array<int, 6> ruleColumnWidths = {arrowWidth, 0, 120, 100, 0, 20};
 constexpr std::array<int, 6> stretches = {0, 4, 0, 0, 2, 0};
 
 // A drop-up or drop-down arrow that moves a rule by one place.
@@ -99,8 +99,8 @@ QList<RuleDropdown::Item> billItems(const QList<BillDefinition>& eligible) {
 void placeRuleColumns(QHBoxLayout* layout, const std::array<QWidget*, 6>& columns) {
     for (size_t i = 0; i < columns.size(); ++i) {
         QWidget* column = columns[i];
-        if (fixedWidths[i] > 0) {
-            column->setFixedWidth(fixedWidths[i]);
+        if (ruleColumnWidths[i] > 0) {
+            column->setFixedWidth(ruleColumnWidths[i]);
         } else {
             column->setMinimumWidth(0);
             column->setSizePolicy(QSizePolicy::Ignored, column->sizePolicy().verticalPolicy());
@@ -158,7 +158,7 @@ RuleRow::RuleRow(SettingsDao settingsDao, QWidget* parent)
     _type->setObjectName(u"ruleType"_s);
     for (RuleDropdown* dropdown : {_bill, _source, _type}) {
         QFont font = dropdown->font();
-        font.setPointSizeF(textSize - 0.5);
+        font.setPointSizeF(ruleTextSize - 0.5);
         dropdown->setFont(font);
     }
 
@@ -182,7 +182,7 @@ QWidget* RuleRow::_buildParams() {
     layout->setSpacing(0);
     layout->addStretch(1);
 
-    _remaining = makeLabel(u"pays outstanding"_s, theme::textDim, textSize, params);
+    _remaining = makeLabel(u"pays outstanding"_s, theme::textDim, ruleTextSize, params);
     _remaining->setObjectName(u"paysOutstanding"_s);
     layout->addWidget(_remaining);
 
@@ -201,12 +201,13 @@ QWidget* RuleRow::_buildParams() {
         }
     };
     percent.validator = &settings::validatePercent;
-    percent.font = theme::amountFont(textSize);
+    percent.font = theme::amountFont(ruleTextSize);
     percent.keyboardType = InlineEditCell::KeyboardType::Decimal;
     _percent = new InlineEditCell(percent, _mathParams);
     _percent->setObjectName(u"rulePercent"_s);
     math->addWidget(_percent);
-    QLabel* plus = makeLabel(u" + "_s, theme::textDim, theme::amountFont(textSize), _mathParams);
+    QLabel* plus =
+        makeLabel(u" + "_s, theme::textDim, theme::amountFont(ruleTextSize), _mathParams);
     math->addWidget(plus);
     _addition = new InlineEditCell(
         InlineEditCell::cents(
@@ -214,7 +215,7 @@ QWidget* RuleRow::_buildParams() {
             [this](qint64 cents) {
                 _update(PaymentRulesCompanion{.additionCents = std::optional<qint64>(cents)});
             },
-            theme::amountFont(textSize), QColor::fromRgba(theme::textPrimary)),
+            theme::amountFont(ruleTextSize), QColor::fromRgba(theme::textPrimary)),
         _mathParams);
     _addition->setObjectName(u"ruleAddition"_s);
     math->addWidget(_addition);
@@ -224,14 +225,14 @@ QWidget* RuleRow::_buildParams() {
     auto* minimum = new QHBoxLayout(_minimumParams);
     minimum->setContentsMargins(0, 0, 0, 0);
     minimum->setSpacing(0);
-    minimum->addWidget(makeLabel(u"at least "_s, theme::textDim, textSize, _minimumParams));
+    minimum->addWidget(makeLabel(u"at least "_s, theme::textDim, ruleTextSize, _minimumParams));
     _minimum = new InlineEditCell(
         InlineEditCell::cents(
             0,
             [this](qint64 cents) {
                 _update(PaymentRulesCompanion{.minimumAmountCents = std::optional<qint64>(cents)});
             },
-            theme::amountFont(textSize), QColor::fromRgba(theme::textPrimary)),
+            theme::amountFont(ruleTextSize), QColor::fromRgba(theme::textPrimary)),
         _minimumParams);
     _minimum->setObjectName(u"ruleMinimum"_s);
     minimum->addWidget(_minimum);

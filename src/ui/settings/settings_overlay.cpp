@@ -18,8 +18,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int dialogWidth = 760;
-constexpr int sideMargin = 60;
-constexpr int topMargin = 40;
+constexpr int overlaySideMargin = 60;
+constexpr int overlayTopMargin = 40;
 
 // The overlay is what holds the focus while the settings are open: screen readers must hear it
 // as a dialog, so that they announce the settings as one when they open.
@@ -64,7 +64,8 @@ void SettingsOverlay::dismiss() {
 }
 
 void SettingsOverlay::_place() {
-    const QRect area = rect().adjusted(sideMargin, topMargin, -sideMargin, -topMargin);
+    const QRect area =
+        rect().adjusted(overlaySideMargin, overlayTopMargin, -overlaySideMargin, -overlayTopMargin);
     const int width = std::min(dialogWidth, area.width());
     const int height = std::min(_dialog->naturalHeight(), area.height());
     _dialog->setGeometry(area.left() + (area.width() - width) / 2,

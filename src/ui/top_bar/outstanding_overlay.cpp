@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double chipFontSize = 8;
+constexpr double rateChipFontSize = 8;
 
 // The panel's own painting: navy with a grey border and rounded corners.
 class OutstandingPanel : public QWidget {
@@ -57,7 +57,7 @@ protected:
 
 QFont chipFont(bool selected) {
     QFont font;
-    font.setPointSizeF(chipFontSize);
+    font.setPointSizeF(rateChipFontSize);
     font.setWeight(selected ? QFont::DemiBold : QFont::Normal);
     return font;
 }

@@ -9,8 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int squareSize = 20;
-constexpr int iconSize = 14;
+constexpr int buttonSize = 20;
+constexpr int crossBoxSize = 14;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ RemoveButton::RemoveButton(std::function<void()> onTap, QWidget* parent)
     setObjectName(u"removeButton"_s);
     setAccessibleName(u"Remove"_s);
     explainByName();
-    setFixedSize(squareSize, squareSize);
+    setFixedSize(buttonSize, buttonSize);
 }
 
 QColor RemoveButton::currentColor() const {
@@ -28,7 +28,7 @@ QColor RemoveButton::currentColor() const {
 }
 
 QSize RemoveButton::sizeHint() const {
-    return {squareSize, squareSize};
+    return {buttonSize, buttonSize};
 }
 
 void RemoveButton::paintEvent(QPaintEvent*) {
@@ -36,7 +36,7 @@ void RemoveButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     // The cross fills about two thirds of its 14 unit box, like a regular close glyph.
     const QPointF centre = QRectF(rect()).center();
-    const qreal arm = iconSize * 0.3;
+    const qreal arm = crossBoxSize * 0.3;
     painter.setPen(QPen(currentColor(), 1.6, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
     painter.drawLine(centre + QPointF(-arm, arm), centre + QPointF(arm, -arm));

@@ -21,7 +21,7 @@ namespace {
 constexpr int editorInset = 2;
 constexpr int verticalPadding = 5;
 constexpr int minimumCellWidth = 24;
-constexpr qreal cornerRadius = 4.0;
+constexpr qreal cellCornerRadius = 4.0;
 
 InlineEditCell::SaveCallback savingCents(std::function<void(qint64)> onSaved) {
     return [onSaved = std::move(onSaved)](const QString& text) {
@@ -185,12 +185,12 @@ void InlineEditCell::paintEvent(QPaintEvent*) {
             QRectF(rect()).adjusted(penWidth / 2, penWidth / 2, -penWidth / 2, -penWidth / 2);
         painter.setPen(QPen(outlineColor(), penWidth));
         painter.setBrush(theme::withOpacity(theme::textPrimary, 0.06));
-        painter.drawRoundedRect(box, cornerRadius, cornerRadius);
+        painter.drawRoundedRect(box, cellCornerRadius, cellCornerRadius);
         return;
     }
 
     if (_focusRing.isShown(*this)) {
-        paintFocusRing(painter, focusRingAlongEdge(*this), cornerRadius);
+        paintFocusRing(painter, focusRingAlongEdge(*this), cellCornerRadius);
     }
     const QString shown = shownText();
     const Qt::Alignment horizontal =

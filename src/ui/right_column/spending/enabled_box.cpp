@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr int boxSize = 18;
+constexpr int enabledBoxSize = 18;
 
 }  // namespace
 
 EnabledBox::EnabledBox(QWidget* parent) : StoredCheckBox(parent) {
-    setFixedSize(boxSize, boxSize);
+    setFixedSize(enabledBoxSize, enabledBoxSize);
 }
 
 QSize EnabledBox::sizeHint() const {
-    return {boxSize, boxSize};
+    return {enabledBoxSize, enabledBoxSize};
 }
 
 QSize EnabledBox::minimumSizeHint() const {

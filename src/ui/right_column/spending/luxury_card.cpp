@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double barLimit = 0.8;
-constexpr double smallPointSize = 9;
+constexpr double detailPointSize = 9;
 constexpr double linePointSize = 10;
 
 // A caption on the left and a value on the right.
@@ -60,7 +60,7 @@ LuxuryCard::LuxuryCard(MonthDao monthDao, std::function<void()> onDataChanged, Q
     _header = new CardHeader(u"LUXURY ALLOWANCE"_s, this);
     _header->figure()->setObjectName(u"luxuryLeft"_s);
     _header->figure()->setAccessibleName(u"Luxury allowance left"_s);
-    _header->figure()->setFont(theme::amountFont(smallPointSize));
+    _header->figure()->setFont(theme::amountFont(detailPointSize));
     layout->addWidget(_header);
 
     auto* body = new QVBoxLayout;
@@ -68,10 +68,10 @@ LuxuryCard::LuxuryCard(MonthDao monthDao, std::function<void()> onDataChanged, Q
     body->setSpacing(8);
     layout->addLayout(body);
 
-    _spent = styleLabel(new FigureLabel(this), theme::textLabel, smallPointSize);
+    _spent = styleLabel(new FigureLabel(this), theme::textLabel, detailPointSize);
     _spent->setObjectName(u"luxurySpent"_s);
     _spent->setAccessibleName(u"Luxury spent"_s);
-    _budget = styleLabel(new FigureLabel(this), theme::textLabel, smallPointSize);
+    _budget = styleLabel(new FigureLabel(this), theme::textLabel, detailPointSize);
     _budget->setObjectName(u"luxuryBudget"_s);
     _budget->setAccessibleName(u"Luxury budget"_s);
     captionLine(body, _spent, _budget);

@@ -17,12 +17,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int rowHeight = 34;
+constexpr int miscRowHeight = 34;
 constexpr int removeSlot = 20;
 constexpr double textPointSize = 10;
 constexpr double notePointSize = 9;
 constexpr double disabledOpacity = 0.5;
-const QString notePlaceholder = u"note..."_s;
+const QString miscNotePlaceholder = u"note..."_s;
 
 InlineEditCell::Config textCell(double pointSize, bool italic, Qt::Alignment align,
                                 InlineEditCell::SaveCallback onSave) {
@@ -43,7 +43,7 @@ MiscRow::MiscRow(qint64 itemId, MonthDao monthDao, std::function<void()> onDataC
       _monthDao(std::move(monthDao)),
       _onDataChanged(std::move(onDataChanged)) {
     setObjectName(u"miscRow%1"_s.arg(itemId));
-    setFixedHeight(rowHeight);
+    setFixedHeight(miscRowHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 0, 12, 1);
     layout->setSpacing(0);
@@ -152,7 +152,7 @@ void MiscRow::setInputs(const MiscItem& item, bool autofocus, bool isLast) {
     _description->setConfig(description);
 
     InlineEditCell::Config note = _note->config();
-    note.displayText = item.comment.value_or(notePlaceholder);
+    note.displayText = item.comment.value_or(miscNotePlaceholder);
     note.editText = item.comment.value_or(QString());
     note.color =
         item.comment ? QColor::fromRgba(theme::textDim) : theme::withOpacity(theme::textDim, 0.4);

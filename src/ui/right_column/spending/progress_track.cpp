@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int trackHeight = 6;
-constexpr qreal cornerRadius = 3;
+constexpr qreal trackCornerRadius = 3;
 
 }  // namespace
 
@@ -29,10 +29,10 @@ void ProgressTrack::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(theme::borderGrey));
-    painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    painter.drawRoundedRect(QRectF(rect()), trackCornerRadius, trackCornerRadius);
     if (_progress > 0) {
         painter.setBrush(_colour);
-        painter.drawRoundedRect(QRectF(0, 0, width() * _progress, height()), cornerRadius,
-                                cornerRadius);
+        painter.drawRoundedRect(QRectF(0, 0, width() * _progress, height()), trackCornerRadius,
+                                trackCornerRadius);
     }
 }
