@@ -111,6 +111,22 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
     _spinnerPage = centred(new Spinner);
     _pages->addWidget(_spinnerPage);
 
+    _failurePage = new OpenFailurePage(
+        [this] {
+            _pages->setCurrentWidget(_spinnerPage);
+            _choice->start();
+        },
+        // The restored file opens as a new start (fileReopened); a refusal is shown on the page.
+        [this](const backups::BackupInfo& backup) {
+            whenDone(
+                _db.restore(backup.path), this, [](const backups::BackupInfo&) {},
+                [this](const std::exception& error) {
+                    _failurePage->showFailure(failureCause(error), _db.filePath(),
+                                              QString::fromUtf8(error.what()));
+                });
+        });
+    _pages->addWidget(_failurePage);
+
     _contentPage = _buildContent(clock);
     _pages->addWidget(_contentPage);
     // The day's first backup waits until the month is on the screen.
@@ -526,7 +542,7 @@ void DashboardScreen::_showFailure(const std::exception& error) {
     if (cause == FailureCause::replaced) {
         return;
     }
-    _builtFailurePage()->showFailure(cause, _db.filePath(), QString::fromUtf8(error.what()));
+    _failurePage->showFailure(cause, _db.filePath(), QString::fromUtf8(error.what()));
     _pages->setCurrentWidget(_failurePage);
     // A file that cannot be read may be put right from a backup; a held or missing one is not
     // damaged.
@@ -540,27 +556,4 @@ void DashboardScreen::_showFailure(const std::exception& error) {
             }
         });
     }
-}
-
-OpenFailurePage* DashboardScreen::_builtFailurePage() {
-    // Built the first time a file cannot be opened: most starts never show it.
-    if (_failurePage != nullptr) {
-        return _failurePage;
-    }
-    _failurePage = new OpenFailurePage(
-        [this] {
-            _pages->setCurrentWidget(_spinnerPage);
-            _choice->start();
-        },
-        // The restored file opens as a new start (fileReopened); a refusal is shown on the page.
-        [this](const backups::BackupInfo& backup) {
-            whenDone(
-                _db.restore(backup.path), this, [](const backups::BackupInfo&) {},
-                [this](const std::exception& error) {
-                    _failurePage->showFailure(failureCause(error), _db.filePath(),
-                                              QString::fromUtf8(error.what()));
-                });
-        });
-    _pages->addWidget(_failurePage);
-    return _failurePage;
 }
