@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QTimer>
 #include <chrono>
@@ -24,11 +26,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every size of the icon kept in the resources, for the platform to pick from.
+// The window's icon from the few sizes kept in the resources, which a title bar and a window
+// list draw; the desktop finds the larger ones among the installed theme icons by the desktop
+// file's name. Each size is held decoded for as long as the program runs. Read as PNG with no
+// guessing, which would load every image plugin there is to ask whether it knows the format.
 QIcon appIcon() {
     QIcon icon;
     for (const QFileInfo& file : QDir(u":/icons"_s).entryInfoList(QDir::Files)) {
-        icon.addFile(file.filePath());
+        QImageReader reader(file.filePath(), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
 }

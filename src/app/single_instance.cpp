@@ -4,14 +4,12 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QStandardPaths>
-#include <QThread>
 
 #include "app/app_info.h"
+#include "app/local_listener.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,9 +17,7 @@ namespace {
 
 // How long a later start keeps trying to reach a first one that holds the lock but may not be
 // listening yet, because it is still starting.
-constexpr int activationTimeoutMs = 3000;
-constexpr int connectAttemptMs = 500;
-constexpr int retryPauseMs = 50;
+constexpr std::chrono::milliseconds activationTimeout{3000};
 
 }  // namespace
 
@@ -64,30 +60,15 @@ bool SingleInstance::claim() {
 }
 
 void SingleInstance::_askRunningToActivate() const {
-    const QDeadlineTimer deadline(activationTimeoutMs);
-    while (!deadline.hasExpired()) {
-        QLocalSocket socket;
-        socket.connectToServer(_socketPath);
-        if (socket.waitForConnected(connectAttemptMs)) {
-            // The connection itself is the request.
-            socket.disconnectFromServer();
-            return;
-        }
-        QThread::msleep(retryPauseMs);
-    }
+    // The connection itself is the request.
+    knockAt(_socketPath, activationTimeout);
 }
 
 void SingleInstance::_listen() {
-    // With the lock ours, a socket file left here belongs to a program that crashed.
-    QLocalServer::removeServer(_socketPath);
-    _server = std::make_unique<QLocalServer>();
-    _server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(_server.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = _server->nextPendingConnection()) {
-            socket->deleteLater();
-            Q_EMIT activationRequested();
-        }
-    });
-    // When listening fails this program still runs; later starts then only find the lock.
-    _server->listen(_socketPath);
+    _listener = std::make_unique<LocalListener>();
+    connect(_listener.get(), &LocalListener::knocked, this, &SingleInstance::activationRequested);
+    // With the lock ours, a socket file left at the path belongs to a program that crashed and
+    // is replaced. When listening fails this program still runs; later starts then only find
+    // the lock.
+    _listener->listen(_socketPath);
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
+
+class LocalListener;
 
 // Keeps one running program per user and budget file. The first start claims a lock file and
 // listens on a local socket; a later start finds the lock taken, asks the first one over the
@@ -39,5 +40,5 @@ private:
 
     QString _socketPath;
     QLockFile _lock;
-    std::unique_ptr<QLocalServer> _server;
+    std::unique_ptr<LocalListener> _listener;
 };

@@ -90,6 +90,32 @@ TEST(SingleInstance, ASocketLeftByACrashedProgramDoesNotStopAStart) {
     EXPECT_TRUE(spinUntil([&] { return activations.count() == 1; }));
 }
 
+TEST(SingleInstance, OnlyItsOwnUserCanReachTheSocket) {
+    QTemporaryDir folder;
+    const QString dataFile = folder.filePath(u"tally_nest.sqlite"_s);
+    const QString socketPath = QDir(folder.path()).filePath(SingleInstance::serverName(dataFile));
+    {
+        SingleInstance first(dataFile, folder.path());
+        ASSERT_TRUE(first.claim());
+        const QFileInfo socket(socketPath);
+        ASSERT_TRUE(socket.exists());
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_FALSE(socket.permissions() & others) << Qt::hex << socket.permissions().toInt();
+    }
+    // A program that ends takes its socket with it.
+    EXPECT_FALSE(QFileInfo::exists(socketPath));
+}
+
+TEST(SingleInstance, AFolderTooDeepForASocketLetsTheProgramRun) {
+    QTemporaryDir folder;
+    const QString deep = folder.filePath(QString(120, u'd'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    SingleInstance first(folder.filePath(u"tally_nest.sqlite"_s), deep);
+    EXPECT_TRUE(first.claim());
+}
+
 TEST(SingleInstance, AFolderThatCannotHoldTheLockLetsTheProgramRun) {
     SingleInstance instance(u"/nonexistent/tally_nest.sqlite"_s, u"/nonexistent/runtime"_s);
     EXPECT_TRUE(instance.claim());

@@ -56,20 +56,24 @@ TEST_F(MoreMenuTest, ItsItemsAreNamedAndReachedByKeyboard) {
         {more->exportCsvAction(), u"exportCsvAction"_s, u"Export CSV\u2026"_s,
          QKeySequence(u"Ctrl+Shift+E"_s)},
     };
-    EXPECT_EQ(more->menu()->actions().size(), std::size(items));
     for (const auto& item : items) {
         SCOPED_TRACE(item.objectName.toStdString());
         ASSERT_NE(item.action, nullptr);
         EXPECT_EQ(item.action->objectName(), item.objectName);
         EXPECT_EQ(item.action->text(), item.text);
         EXPECT_EQ(item.action->shortcut(), item.shortcut);
-        EXPECT_TRUE(more->menu()->actions().contains(item.action));
     }
+    // The menu is built when it first opens, not with the window.
+    EXPECT_EQ(more->menu(), nullptr);
 
     // Space on the focused button opens the menu, whose first item has the keyboard.
     more->setFocus(Qt::TabFocusReason);
     QTest::keyClick(more, Qt::Key_Space);
+    ASSERT_NE(more->menu(), nullptr);
     ASSERT_TRUE(spinUntil([&] { return more->menu()->isVisible(); }));
+    EXPECT_EQ(more->menu()->objectName(), u"moreMenu"_s);
+    EXPECT_EQ(more->menu()->actions(), QList<QAction*>({more->printAction(), more->savePdfAction(),
+                                                        more->exportCsvAction()}));
     QTest::keyClick(more->menu(), Qt::Key_Down);
     EXPECT_EQ(more->menu()->activeAction(), more->printAction());
     QTest::keyClick(more->menu(), Qt::Key_Escape);

@@ -10,17 +10,21 @@ namespace {
 
 constexpr double glyphSize = 16;
 
-// An item of the menu, named for tests and screen readers, that runs `run` when it is set.
-QAction* addItem(QMenu* menu, const QString& text, const QString& objectName,
+// An item of the menu, named for tests and screen readers, that runs `run` when it is set. It
+// belongs to the button, so that its shortcut works from anywhere in the window while the menu
+// is closed, or not built yet.
+QAction* addItem(QWidget* button, const QString& text, const QString& objectName,
                  const QKeySequence& shortcut, std::function<void()> run) {
-    QAction* action = menu->addAction(text);
+    auto* action = new QAction(text, button);
     action->setObjectName(objectName);
     action->setShortcut(shortcut);
-    QObject::connect(action, &QAction::triggered, menu, [run = std::move(run)] {
+    action->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(action, &QAction::triggered, button, [run = std::move(run)] {
         if (run) {
             run();
         }
     });
+    button->addAction(action);
     return action;
 }
 
@@ -33,22 +37,21 @@ MoreButton::MoreButton(MoreActions actions, QWidget* parent)
     setAccessibleDescription(u"Print, save as PDF or export CSV"_s);
     setOnTap([this] { _openMenu(); });
 
-    _menu = new QMenu(this);
-    _menu->setObjectName(u"moreMenu"_s);
-    _menu->setAccessibleName(u"More"_s);
-    _print = addItem(_menu, u"Print\u2026"_s, u"printAction"_s, QKeySequence::Print,
+    _print = addItem(this, u"Print\u2026"_s, u"printAction"_s, QKeySequence::Print,
                      std::move(actions.onPrint));
-    _savePdf = addItem(_menu, u"Save as PDF\u2026"_s, u"savePdfAction"_s, {},
-                       std::move(actions.onSavePdf));
-    _exportCsv = addItem(_menu, u"Export CSV\u2026"_s, u"exportCsvAction"_s,
+    _savePdf =
+        addItem(this, u"Save as PDF\u2026"_s, u"savePdfAction"_s, {}, std::move(actions.onSavePdf));
+    _exportCsv = addItem(this, u"Export CSV\u2026"_s, u"exportCsvAction"_s,
                          QKeySequence(u"Ctrl+Shift+E"_s), std::move(actions.onExportCsv));
-    // The shortcuts work while the menu is closed, from anywhere in the window.
-    for (QAction* action : _menu->actions()) {
-        action->setShortcutContext(Qt::WindowShortcut);
-    }
-    addActions(_menu->actions());
 }
 
 void MoreButton::_openMenu() {
+    // Built the first time it opens: most starts never open it.
+    if (_menu == nullptr) {
+        _menu = new QMenu(this);
+        _menu->setObjectName(u"moreMenu"_s);
+        _menu->setAccessibleName(u"More"_s);
+        _menu->addActions(actions());
+    }
     _menu->popup(mapToGlobal(QPoint(width() - _menu->sizeHint().width(), height())));
 }

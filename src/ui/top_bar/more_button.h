@@ -24,6 +24,7 @@ class MoreButton : public GlyphButton {
 public:
     explicit MoreButton(MoreActions actions, QWidget* parent = nullptr);
 
+    // The menu once it has been opened; none before.
     QMenu* menu() const { return _menu; }
     QAction* printAction() const { return _print; }
     QAction* savePdfAction() const { return _savePdf; }
