@@ -508,6 +508,9 @@ TEST_F(BillsPanelTest, ControlsNameTheirFieldAndTheirBillForScreenReaders) {
                  // A press steps to the next word: a choice, not text that cannot change.
                  {u"billStatus", u"Status, Rent", QAccessible::ComboBox},
                  {u"billPriority", u"Priority, Rent", QAccessible::ComboBox},
+                 // A tag that acts once is a button named for what it does, not its words.
+                 {u"billFreeform", u"Clear freeform, Rent", QAccessible::Button},
+                 {u"billAddBalance", u"Add balance, Rent", QAccessible::Button},
                  {u"billRemove", u"Remove Rent", QAccessible::Button}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.object).toStdString());

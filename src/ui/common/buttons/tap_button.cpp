@@ -17,25 +17,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Presents a TapButton to assistive technology as a push button that can be pressed; one that
-// shows words (a tag) reads as those words, as read-only text that can be pressed, or as a list
-// showing its choice when a press steps to the next word: readers speak a list's name, role and
-// shown words on the focus ("Status, Rent combo box. auto.").
+// Presents a TapButton to assistive technology as a push button that can be pressed, named for
+// what a press does ("Add balance, Rent"); one whose press steps to its next word reads as a list
+// showing that word: readers speak a list's name, role and shown words on the focus
+// ("Status, Rent combo box. auto.").
 class TapButtonAccessible : public QAccessibleWidget, public ShownTextInterface {
 public:
     explicit TapButtonAccessible(TapButton* button)
         : QAccessibleWidget(button, QAccessible::Button) {}
 
     QAccessible::Role role() const override {
-        if (!button()->shownWords()) {
-            return QAccessible::Button;
-        }
-        return button()->readsAsChoice() ? QAccessible::ComboBox : QAccessible::EditableText;
+        return button()->readsAsChoice() ? QAccessible::ComboBox : QAccessible::Button;
     }
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = button()->shownWords().has_value() && !button()->readsAsChoice();
         if (const auto expanded = button()->expanded()) {
             state.expandable = true;
             state.expanded = *expanded;
