@@ -109,8 +109,13 @@ struct WriteFailureLog {
 // A connection of the test's own, for setting up files and looking at what landed in them.
 class FileInspector {
 public:
+    // It waits for the program's locks as the program waits for other programs': taking or
+    // committing a write while the worker reads or writes would otherwise fail at once, and only
+    // when the timing is unlucky.
     explicit FileInspector(const QString& path, int flags = SQLite::OPEN_READWRITE)
-        : _db(path.toStdString(), flags) {}
+        : _db(path.toStdString(), flags) {
+        _db.setBusyTimeout(busyTimeoutMs);
+    }
 
     SQLite::Database& db() { return _db; }
 
@@ -147,6 +152,7 @@ public:
     }
 
 private:
+    static constexpr int busyTimeoutMs = 10000;
     SQLite::Database _db;
 };
 
