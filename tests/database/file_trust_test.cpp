@@ -137,6 +137,10 @@ struct OutsideChange {
     std::function<void(const QString& path)> make;  // leaves text in the misc item's amount
 };
 
+void PrintTo(const OutsideChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
 // The file at `path` with text in the misc item's amount, as a file of its own beside it.
 QString textInAmountBeside(const QString& path) {
     const QString other = path + u".other"_s;
