@@ -17,6 +17,7 @@
 #include "app/termination_signals.h"
 #include "database/app_database.h"
 #include "ui/common/theme.h"
+#include "ui/dashboard/after_first_paint.h"
 #include "ui/dashboard/dashboard_screen.h"
 #include "ui/window/main_window.h"
 #include "ui/window/preferences.h"
@@ -129,7 +130,6 @@ int main(int argc, char** argv) {
 
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     QApplication::setPalette(theme::buildAppTheme());
-    QApplication::setWindowIcon(appIcon());
     const auto prefs = openPreferences();
     auto* dashboard = new DashboardScreen(db, *prefs);
     MainWindow window(*prefs, dashboard);
@@ -144,5 +144,8 @@ int main(int argc, char** argv) {
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
     showWithTheMonth(window, *dashboard, windowOptionsFrom(*prefs));
+    // The title bar's icon is no part of the month: it is decoded once the first frame is drawn,
+    // and every window then takes it.
+    new AfterFirstPaint(&window, [] { QApplication::setWindowIcon(appIcon()); });
     return QApplication::exec();
 }

@@ -32,11 +32,14 @@ std::string nativePath(const QString& path) {
 }
 
 // A copy killed half-way leaves its partial file and, when killed inside its write, the
-// journal SQLite kept beside it.
+// journal SQLite kept beside it. Names are compared as they are: a wildcard filter would compile
+// a regular expression on every day's first start.
 void removeLeftovers(QDir folder) {
-    for (const QString& name :
-         folder.entryList({u"tally_nest-*.sqlite"_s + partialSuffix + u'*'}, QDir::Files)) {
-        folder.remove(name);
+    const QString partial = u".sqlite"_s + partialSuffix;
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        if (name.startsWith(u"tally_nest-"_s) && name.contains(partial)) {
+            folder.remove(name);
+        }
     }
 }
 

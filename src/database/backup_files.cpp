@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -18,27 +17,111 @@ namespace {
 const QString timeFormat = u"yyyy-MM-ddTHH-mm-ss"_s;
 const QString damagedPrefix = u"damaged-"_s;
 
-// Captures: 1 "damaged-" or nothing, 2 the time, 3 the number within its second, 4 the reason.
-const QRegularExpression& namePattern() {
-    static const QRegularExpression pattern(
-        uR"(^(damaged-)?tally_nest-(\d{4}-\d{2}-\d{2}T\d{2}-\d{2}-\d{2})(?:-(\d+))?(?:\.([a-z0-9-]+))?\.sqlite$)"_s);
-    return pattern;
+const QString namePrefix = u"tally_nest-"_s;
+const QString nameSuffix = u".sqlite"_s;
+
+// What a copy's name holds: "damaged-"?, "tally_nest-", the time, "-" and its number within the
+// second?, "." and the reason's word?, ".sqlite". Read by hand: a regular expression would load
+// and compile its engine on every day's first start for this alone.
+struct NameParts {
+    bool damaged = false;
+    QDateTime time;
+    int sameSecond = 1;
+    QString tag;
+};
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
 }
 
-std::optional<QDateTime> timeIn(const QRegularExpressionMatch& match) {
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    const QDateTime time = QDateTime::fromString(match.captured(2), timeFormat);
-    if (!time.isValid()) {
-        return std::nullopt;
-    }
-    return time;
+bool isTagCharacter(QChar c) {
+    return isAsciiDigit(c) || (c >= u'a' && c <= u'z') || c == u'-';
 }
 
-int sameSecondOf(const QString& fileName) {
-    const QString number = namePattern().match(fileName).captured(3);
-    return number.isEmpty() ? 1 : number.toInt();
+bool consistsOf(QStringView text, bool (*belongs)(QChar)) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), belongs);
+}
+
+// The time as timeFormat writes it: a digit where the format has a letter other than 'T'.
+std::optional<QDateTime> timeFrom(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar format = timeFormat[i];
+        const bool figure = format.isLetter() && format != u'T';
+        if (figure ? !isAsciiDigit(text[i]) : text[i] != format) {
+            return std::nullopt;
+        }
+    }
+    const QDateTime time = QDateTime::fromString(text.toString(), timeFormat);
+    return time.isValid() ? std::optional(time) : std::nullopt;
+}
+
+std::optional<NameParts> partsOf(QStringView name) {
+    NameParts parts;
+    parts.damaged = name.startsWith(damagedPrefix);
+    if (parts.damaged) {
+        name = name.sliced(damagedPrefix.size());
+    }
+    if (!name.startsWith(namePrefix) || !name.endsWith(nameSuffix) ||
+        name.size() < namePrefix.size() + timeFormat.size() + nameSuffix.size()) {
+        return std::nullopt;
+    }
+    name = name.sliced(namePrefix.size()).chopped(nameSuffix.size());
+    const std::optional<QDateTime> time = timeFrom(name.first(timeFormat.size()));
+    if (!time) {
+        return std::nullopt;
+    }
+    parts.time = *time;
+    QStringView rest = name.sliced(timeFormat.size());
+    if (rest.startsWith(u'-')) {
+        const qsizetype dot = rest.indexOf(u'.');
+        const QStringView number = rest.sliced(1, (dot < 0 ? rest.size() : dot) - 1);
+        if (!consistsOf(number, isAsciiDigit)) {
+            return std::nullopt;
+        }
+        parts.sameSecond = number.toInt();
+        rest = rest.sliced(1 + number.size());
+    }
+    if (rest.startsWith(u'.')) {
+        if (!consistsOf(rest.sliced(1), isTagCharacter)) {
+            return std::nullopt;
+        }
+        parts.tag = rest.sliced(1).toString();
+        rest = {};
+    }
+    if (!rest.isEmpty()) {
+        return std::nullopt;
+    }
+    return parts;
+}
+
+struct NamedCopy {
+    QString name;
+    NameParts parts;
+};
+
+// Newest first; copies of the same second by their number. The folder is listed whole and each
+// name read, since a wildcard filter compiles a regular expression as well.
+QList<NamedCopy> copiesIn(const QString& folder, bool damaged) {
+    QList<NamedCopy> copies;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        const std::optional<NameParts> parts = partsOf(name);
+        if (parts && parts->damaged == damaged) {
+            copies.append({name, *parts});
+        }
+    }
+    std::sort(copies.begin(), copies.end(), [](const NamedCopy& a, const NamedCopy& b) {
+        return std::pair(a.parts.time, a.parts.sameSecond) >
+               std::pair(b.parts.time, b.parts.sameSecond);
+    });
+    return copies;
+}
+
+QStringList pathsOf(const QString& folder, bool damaged) {
+    QStringList result;
+    for (const NamedCopy& copy : copiesIn(folder, damaged)) {
+        result.append(QDir(folder).filePath(copy.name));
+    }
+    return result;
 }
 
 const QString monthDeleteTag = u"before-deleting"_s;
@@ -63,32 +146,25 @@ QString tagOf(const Reason& reason) {
     return {};
 }
 
-// Newest first; copies of the same second by their number.
-QStringList namesIn(const QString& folder, const QString& prefix) {
-    QStringList names;
-    for (const QString& name :
-         QDir(folder).entryList({prefix + u"tally_nest-*.sqlite"_s}, QDir::Files)) {
-        const QRegularExpressionMatch match = namePattern().match(name);
-        if (timeIn(match) && match.captured(1) == prefix) {
-            names.append(name);
+Reason reasonOfTag(const QString& tag) {
+    for (const Purpose purpose :
+         {Purpose::dayStart, Purpose::upgrade, Purpose::restore, Purpose::byHand}) {
+        if (tag == tagOf({purpose})) {
+            return {purpose};
         }
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return std::pair(*timeIn(namePattern().match(a)), sameSecondOf(a)) >
-               std::pair(*timeIn(namePattern().match(b)), sameSecondOf(b));
-    });
-    return names;
+    if (tag.startsWith(monthDeleteTag)) {
+        return {Purpose::monthDelete,
+                QDate::fromString(tag.mid(monthDeleteTag.size() + 1) + u"-01"_s, u"yyyy-MM-dd"_s)};
+    }
+    return {};
 }
 
-QStringList backupNames(const QString& folder) {
-    return namesIn(folder, QString());
-}
-
-int highestOfSecond(const QString& folder, const QString& prefix, const QDateTime& takenAt) {
+int highestOfSecond(const QString& folder, bool damaged, const QDateTime& takenAt) {
     int highest = 0;
-    for (const QString& name : namesIn(folder, prefix)) {
-        if (*timeIn(namePattern().match(name)) == takenAt) {
-            highest = std::max(highest, sameSecondOf(name));
+    for (const NamedCopy& copy : copiesIn(folder, damaged)) {
+        if (copy.parts.time == takenAt) {
+            highest = std::max(highest, copy.parts.sameSecond);
         }
     }
     return highest;
@@ -119,46 +195,36 @@ QString fileNameFor(const QDateTime& takenAt, int sameSecond, const Reason& reas
 
 QString freeName(const QString& folder, const QDateTime& takenAt, const Reason& reason) {
     const QDateTime second = takenAt.addMSecs(-takenAt.time().msec());
-    return fileNameFor(takenAt, highestOfSecond(folder, QString(), second) + 1, reason);
+    return fileNameFor(takenAt, highestOfSecond(folder, false, second) + 1, reason);
 }
 
 QString damagedName(const QString& folder, const QDateTime& takenAt) {
     const QDateTime second = takenAt.addMSecs(-takenAt.time().msec());
-    return damagedPrefix + fileNameFor(takenAt, highestOfSecond(folder, damagedPrefix, second) + 1);
+    return damagedPrefix + fileNameFor(takenAt, highestOfSecond(folder, true, second) + 1);
 }
 
 std::optional<QDateTime> timeOfName(const QString& fileName) {
-    const QRegularExpressionMatch match = namePattern().match(fileName);
-    if (!match.captured(1).isEmpty()) {
+    const std::optional<NameParts> parts = partsOf(fileName);
+    if (!parts || parts->damaged) {
         return std::nullopt;
     }
-    return timeIn(match);
+    return parts->time;
 }
 
 Reason reasonOfName(const QString& fileName) {
-    const QString tag = namePattern().match(fileName).captured(4);
-    for (const Purpose purpose :
-         {Purpose::dayStart, Purpose::upgrade, Purpose::restore, Purpose::byHand}) {
-        if (tag == tagOf({purpose})) {
-            return {purpose};
-        }
-    }
-    if (tag.startsWith(monthDeleteTag)) {
-        return {Purpose::monthDelete,
-                QDate::fromString(tag.mid(monthDeleteTag.size() + 1) + u"-01"_s, u"yyyy-MM-dd"_s)};
-    }
-    return {};
+    const std::optional<NameParts> parts = partsOf(fileName);
+    return parts ? reasonOfTag(parts->tag) : Reason{};
 }
 
 QList<BackupInfo> list(const QString& folder) {
     QList<BackupInfo> result;
-    for (const QString& prefix : {QString(), damagedPrefix}) {
-        for (const QString& name : namesIn(folder, prefix)) {
+    for (const bool damaged : {false, true}) {
+        for (const NamedCopy& copy : copiesIn(folder, damaged)) {
             BackupInfo info;
-            info.path = QDir(folder).filePath(name);
-            info.takenAt = *timeIn(namePattern().match(name));
-            info.reason = reasonOfName(name);
-            info.damaged = !prefix.isEmpty();
+            info.path = QDir(folder).filePath(copy.name);
+            info.takenAt = copy.parts.time;
+            info.reason = reasonOfTag(copy.parts.tag);
+            info.damaged = damaged;
             info.sizeBytes = QFileInfo(info.path).size();
             readContents(info);
             result.append(info);
@@ -171,19 +237,11 @@ QList<BackupInfo> list(const QString& folder) {
 }
 
 QStringList paths(const QString& folder) {
-    QStringList result;
-    for (const QString& name : backupNames(folder)) {
-        result.append(QDir(folder).filePath(name));
-    }
-    return result;
+    return pathsOf(folder, false);
 }
 
 QStringList damagedPaths(const QString& folder) {
-    QStringList result;
-    for (const QString& name : namesIn(folder, damagedPrefix)) {
-        result.append(QDir(folder).filePath(name));
-    }
-    return result;
+    return pathsOf(folder, true);
 }
 
 qint64 monthCount(SQLite::Database& db) {
@@ -191,9 +249,9 @@ qint64 monthCount(SQLite::Database& db) {
 }
 
 bool dueToday(const QString& folder, const QDateTime& now) {
-    const QStringList names = backupNames(folder);
-    return std::none_of(names.begin(), names.end(), [&](const QString& name) {
-        return timeOfName(name)->date() == now.date();
+    const QList<NamedCopy> copies = copiesIn(folder, false);
+    return std::none_of(copies.begin(), copies.end(), [&](const NamedCopy& copy) {
+        return copy.parts.time.date() == now.date();
     });
 }
 

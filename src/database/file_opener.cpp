@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "database/checked_file.h"
 #include "database/database_error.h"
 #include "database/file_trust.h"
 #include "database/schema.h"
@@ -13,7 +14,8 @@
 namespace database_detail {
 
 void prepareOpenedBudget(SQLite::Database& db,
-                         const std::function<void(SQLite::Database&)>& beforeUpgrade) {
+                         const std::function<void(SQLite::Database&)>& beforeUpgrade,
+                         const std::function<bool()>& unchangedSinceChecked) {
     trust::harden(db);
     // Checked before anything is written to the file; a file of an older layout once it has
     // been brought to the current one.
@@ -21,7 +23,10 @@ void prepareOpenedBudget(SQLite::Database& db,
     const bool current = schema::readVersion(db) == schema::currentVersion;
     if (current) {
         trust::refuseForeignLayout(db);
-        trust::refuseWrongKinds(db);
+        // Every value is read for its kind, unless the file is as this program left it.
+        if (!unchangedSinceChecked || !unchangedSinceChecked()) {
+            trust::refuseWrongKinds(db);
+        }
     }
     schema::prepare(db, [&] {
         if (beforeUpgrade) {
@@ -73,7 +78,8 @@ std::unique_ptr<SQLite::Database> openBudgetFile(
                             SQLITE_NOTADB, SQLITE_NOTADB);
     }
     db->setBusyTimeout(static_cast<int>(busyTimeout.count()));
-    prepareOpenedBudget(*db, beforeUpgrade);
+    prepareOpenedBudget(*db, beforeUpgrade,
+                        [&filePath] { return trust::unchangedSinceChecked(filePath); });
     return db;
 }
 

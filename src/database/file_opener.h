@@ -21,15 +21,18 @@ enum class MissingFile {
 // and brings the schema to the current version, calling `beforeUpgrade` with the open file first
 // when an older layout is to be upgraded. The file is opened as data, not code (file_trust.h): an
 // empty file, or one with a trigger, a view, a layout of its own or a value of the wrong kind, is
-// refused. Throws DatabaseError, naming the file or what was found in it, when any step fails.
+// refused (a file as this program left it is not read value by value again, checked_file.h).
+// Throws DatabaseError, naming the file or what was found in it, when any step fails.
 std::unique_ptr<SQLite::Database> openBudgetFile(
     const QString& filePath, std::chrono::milliseconds busyTimeout,
     MissingFile missing = MissingFile::create,
     const std::function<void(SQLite::Database&)>& beforeUpgrade = {});
 
 // The steps of openBudgetFile after the file is open: hardening the connection, the trust checks
-// and the schema's version check, create or upgrade.
+// and the schema's version check, create or upgrade. `unchangedSinceChecked`, asked after the
+// file's first read, may spare the scan of every value's kind (checked_file.h).
 void prepareOpenedBudget(SQLite::Database& db,
-                         const std::function<void(SQLite::Database&)>& beforeUpgrade = {});
+                         const std::function<void(SQLite::Database&)>& beforeUpgrade = {},
+                         const std::function<bool()>& unchangedSinceChecked = {});
 
 }  // namespace database_detail

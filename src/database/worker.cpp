@@ -7,6 +7,7 @@
 
 #include "database/backup_copy.h"
 #include "database/change_session.h"
+#include "database/checked_file.h"
 #include "database/companions.h"
 #include "database/file_opener.h"
 #include "database/recorded_change.h"
@@ -152,6 +153,11 @@ void Worker::_loop() {
     }
     // A start that ended before the window asked for it still leaves the day's copy.
     backUpDayStartIfDue();
+    // The next start need not read every value again when no other program wrote since the
+    // open; the log is looked at first, so that a commit just now is not taken for ours.
+    if (_db && _onlyOwnWritesSinceOpen && _outside.check() == OutsideChanges::Finding::none) {
+        trust::rememberChecked(_filePath);
+    }
     _close();
 }
 
@@ -270,6 +276,7 @@ void Worker::_open() {
         return;
     }
     _openedBefore = true;
+    _onlyOwnWritesSinceOpen = true;
     ++_generation;
     // The first start of a day keeps a copy of the file as it was before any write of that day;
     // jobs that only read (the month shown first) go ahead of it.

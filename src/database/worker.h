@@ -140,6 +140,8 @@ private:
     bool _openFailurePasses = false;
     // Once the file has been opened, a file missing at the path is not created again.
     bool _openedBefore = false;
+    // Every value in the file open now was checked or written by this program (checked_file.h).
+    bool _onlyOwnWritesSinceOpen = false;
     // The generation of the file open now, or of the last one opened.
     quint64 _generation = 0;
     // Another program's file was found in place of the one open: the first job made for the

@@ -159,6 +159,27 @@ TEST(BackupNames, KeepTheTimeTheNumberWithinItsSecondAndTheReason) {
     // A file kept as damaged is no copy to restore.
     EXPECT_FALSE(backups::timeOfName(u"damaged-tally_nest-2026-12-15T09-30-05.sqlite"_s));
     EXPECT_FALSE(backups::timeOfName(u"tally_nest-2026-12-15T09-30-05.sqlite.partial"_s));
+    // Names that only look like a copy's are none, and say no reason.
+    for (const QString& other : {
+             u"tally_nest-2026-12-15T09-30-05-.sqlite"_s,
+             u"tally_nest-2026-12-15T09-30-05-2x.sqlite"_s,
+             u"tally_nest-2026-12-15T09-30-05..sqlite"_s,
+             u"tally_nest-2026-12-15T09-30-05.Day-Start.sqlite"_s,
+             u"tally_nest-2026-12-15T09-30-05.day.start.sqlite"_s,
+             u"tally_nest-2026-12-15T09-30-05x.sqlite"_s,
+             u"tally_nest-2026-12-15T09-30-5.sqlite"_s,
+             u"tally_nest-2026-12-15 09-30-05.sqlite"_s,
+             u"tally_nest-+026-12-15T09-30-05.sqlite"_s,
+             u"tally_nest-2026-13-15T09-30-05.sqlite"_s,
+             u"tally_nest-2026-12-15T09-30-05.sqlite-journal"_s,
+             u"Tally_nest-2026-12-15T09-30-05.sqlite"_s,
+             u"tally_nest-2026-12-15T09-30-05.day-start.SQLITE"_s,
+             u"tally_nest-.sqlite"_s,
+         }) {
+        SCOPED_TRACE(other.toStdString());
+        EXPECT_FALSE(backups::timeOfName(other));
+        EXPECT_EQ(backups::reasonOfName(other), backups::Reason{});
+    }
 }
 
 // The day's first start shows its month before the day's copy is taken: reads go ahead of it,

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "database/app_database.h"
+#include "database/checked_file.h"
 #include "database/month_dao.h"
 #include "database/statement_time_limit.h"
 #include "database_test_support.h"
@@ -127,6 +129,107 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A name of megabytes from a file made elsewhere is read cut, and the file keeps it whole.
+// A file as the program left it is not read value by value again on the next open; any change
+// from elsewhere since, made while the program ran or after, brings the full check back.
+struct OutsideChange {
+    const char* name;
+    bool whileOpen;                                 // made while the program has the file open
+    std::function<void(const QString& path)> make;  // leaves text in the misc item's amount
+};
+
+void PrintTo(const OutsideChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
+// The file at `path` with text in the misc item's amount, as a file of its own beside it.
+QString textInAmountBeside(const QString& path) {
+    const QString other = path + u".other"_s;
+    QFile::copy(path, other);
+    FileInspector(other).exec(uR"(UPDATE "misc_items" SET "amount_cents" = 'twelve';)"_s);
+    return other;
+}
+
+QDateTime modifiedAt(const QString& path) {
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+}
+
+class FilesLeftByTheProgram : public ::testing::TestWithParam<OutsideChange> {};
+
+TEST_P(FilesLeftByTheProgram, AreCheckedWholeAgainAfterAnyChangeFromElsewhere) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"tally_nest.sqlite"_s);
+    {
+        AppDatabase db(path);
+        const qint64 month = insertPlan(db, 2026, 1);
+        await(db.run([month](SQLite::Database& c) {
+            SQLite::Statement insert(c,
+                                     R"(INSERT INTO "misc_items" ("month_plan_id", "description",
+                                        "amount_cents", "sort_order") VALUES (?, 'Books', 1200, 0);)");
+            insert.bind(1, static_cast<std::int64_t>(month));
+            insert.exec();
+        }));
+    }
+    EXPECT_TRUE(trust::unchangedSinceChecked(path)) << "as the program left it";
+    {
+        AppDatabase db(path);
+        EXPECT_EQ(await(db.run(&monthCount)), 1);
+        if (GetParam().whileOpen) {
+            GetParam().make(path);
+        }
+    }
+    if (!GetParam().whileOpen) {
+        EXPECT_TRUE(trust::unchangedSinceChecked(path)) << "a start that only read";
+        GetParam().make(path);
+    }
+    EXPECT_FALSE(trust::unchangedSinceChecked(path));
+
+    AppDatabase db(path);
+    const auto refused = failureAs<DatabaseError>(db.run(&monthCount));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(
+        QString::fromUtf8(refused->what())
+            .contains(uR"(text in the row 1 of the table "misc_items", column "amount_cents")"_s))
+        << refused->what();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , FilesLeftByTheProgram,
+    ::testing::Values(
+        OutsideChange{"a commit of another program after it closed", false,
+                      [](const QString& path) {
+                          FileInspector(path).exec(
+                              uR"(UPDATE "misc_items" SET "amount_cents" = 'twelve';)"_s);
+                      }},
+        OutsideChange{"a commit of another program while it ran", true,
+                      [](const QString& path) {
+                          FileInspector(path).exec(
+                              uR"(UPDATE "misc_items" SET "amount_cents" = 'twelve';)"_s);
+                      }},
+        OutsideChange{"another file put at the path with the same modification time", false,
+                      [](const QString& path) {
+                          const QString other = textInAmountBeside(path);
+                          QFile(other).setFileTime(modifiedAt(path),
+                                                   QFileDevice::FileModificationTime);
+                          QFile::remove(path);
+                          QFile::rename(other, path);
+                      }},
+        OutsideChange{"bytes written in place and the modification time put back", false,
+                      [](const QString& path) {
+                          const QDateTime modified = modifiedAt(path);
+                          const QByteArray bytes = fileBytes(textInAmountBeside(path));
+                          QFile file(path);
+                          ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                          ASSERT_EQ(file.size(), bytes.size());
+                          file.write(bytes);
+                          file.close();
+                          file.setFileTime(modified, QFileDevice::FileModificationTime);
+                      }}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"_"_s);
+        return name.toStdString();
+    });
+
 TEST(LongTexts, AreReadCutAndLeftWholeInTheFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"tally_nest.sqlite"_s);

@@ -70,6 +70,13 @@ protected:
         return screen->findChild<W*>(name);
     }
 
+    // Whether the page of a file that cannot be opened is on screen; it is built only then.
+    bool failurePageShown() {
+        using namespace Qt::StringLiterals;
+        const auto* page = find<QWidget>(u"openFailurePage"_s);
+        return page != nullptr && page->isVisible();
+    }
+
     // Clicks the cell's display and waits for its editor to take focus.
     static bool openCell(InlineEditCell* cell) {
         if (!spinUntil([&] { return cell->isVisible() && cell->width() > 0; })) {

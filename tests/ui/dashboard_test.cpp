@@ -451,7 +451,7 @@ TEST_F(DashboardTest, AFileThatIsNotADatabaseIsReportedAndLeftUntouched) {
     db = std::make_unique<AppDatabase>(dbPath);
     screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
     screen->show();
-    ASSERT_TRUE(spinUntil([&] { return find<QWidget>(u"openFailurePage"_s)->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return failurePageShown(); }));
     EXPECT_EQ(text(u"openFailureTitle"_s), u"The budget file could not be opened."_s);
     const QString details = find<QTextEdit>(u"openFailureDetails"_s)->toPlainText();
     EXPECT_TRUE(details.contains(dbPath));
@@ -482,8 +482,8 @@ TEST_F(DashboardTest, TheFailurePageShowsTheWholeReasonUnderALongPath) {
     screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
     screen->resize(900, 600);
     screen->show();
+    ASSERT_TRUE(spinUntil([&] { return failurePageShown(); }));
     auto* page = find<QWidget>(u"openFailurePage"_s);
-    ASSERT_TRUE(spinUntil([&] { return page->isVisible(); }));
     auto* details = find<QTextEdit>(u"openFailureDetails"_s);
     const QString reason =
         u"This budget file was written by a newer version of tally-nest (file version 9). "
@@ -521,8 +521,8 @@ TEST_F(DashboardTest, AFileAnotherProgramHoldsCanBeOpenedAgainWithTryAgain) {
         db = std::make_unique<AppDatabase>(dbPath, std::chrono::milliseconds(100));
         screen = std::make_unique<DashboardScreen>(*db, prefs, clock);
         screen->show();
+        ASSERT_TRUE(spinUntil([&] { return failurePageShown(); }));
         auto* page = find<QWidget>(u"openFailurePage"_s);
-        ASSERT_TRUE(spinUntil([&] { return page->isVisible(); }));
         EXPECT_EQ(text(u"openFailureTitle"_s), u"Another program is using the budget file."_s);
         auto* tryAgain = find<QPushButton>(u"tryAgain"_s);
         ASSERT_TRUE(tryAgain->isVisible());

@@ -51,6 +51,11 @@ protected:
     T* find(const QString& name) {
         return _window->findChild<T*>(name);
     }
+    // Whether the page of a file that cannot be opened is on screen; it is built only then.
+    bool failurePageShown() {
+        const auto* page = find<QWidget>(u"openFailurePage"_s);
+        return page != nullptr && page->isVisible();
+    }
     QString path() const { return _dir.filePath(u"tally_nest.sqlite"_s); }
     qint64 shownBuffer() { return _screen->computed()->data.plan.bufferAmountCents; }
     void typeBuffer(const QString& text) {
@@ -107,7 +112,7 @@ TEST_F(FileChangesTest, TheFaultsOfTheFileAreToldByTheirCauseAndTheBarGoesOnceAS
 
     // Deleted: the page says so, and "Try again" opens the file once it is back.
     ASSERT_TRUE(QFile::rename(path(), kept));
-    ASSERT_TRUE(spinUntil([&] { return find<QWidget>(u"openFailurePage"_s)->isVisible(); }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return failurePageShown(); }, 2000));
     EXPECT_EQ(find<QLabel>(u"openFailureTitle"_s)->text(),
               u"The budget file was moved or deleted."_s);
     auto* tryAgain = find<QPushButton>(u"tryAgain"_s);
@@ -142,7 +147,7 @@ TEST_F(FileChangesTest, AFullDiskAtStartUpSaysTheDiskIsFull) {
             "VALUES (NEW.id, hex(randomblob(50000)), 0, 0); END;");
     }));
     openWindow();
-    ASSERT_TRUE(spinUntil([&] { return find<QWidget>(u"openFailurePage"_s)->isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return failurePageShown(); }));
     EXPECT_EQ(find<QLabel>(u"openFailureTitle"_s)->text(),
               u"The disk is full: this month could not be added to the budget file."_s);
     EXPECT_TRUE(find<QPushButton>(u"tryAgain"_s)->isVisible());
@@ -162,6 +167,7 @@ TEST_F(FileChangesTest, TheFailurePageOfADamagedFileRestoresTheLatestBackup) {
     _db = std::make_unique<AppDatabase>(path());
     openWindow();
 
+    ASSERT_TRUE(spinUntil([&] { return failurePageShown(); }));
     auto* restore = find<QPushButton>(u"restoreLatestBackup"_s);
     ASSERT_TRUE(spinUntil([&] { return restore->isVisible(); }));
     EXPECT_EQ(find<QLabel>(u"openFailureTitle"_s)->text(),
@@ -327,8 +333,7 @@ TEST_F(FileChangesTest, TheFailurePageTellsAFileFromElsewhereAndAnUnwritableFile
         const QByteArray before = fileBytes(path());
         _db = std::make_unique<AppDatabase>(path());
         openWindow();
-        auto* page = find<QWidget>(u"openFailurePage"_s);
-        const bool shown = spinUntil([&] { return page->isVisible(); });
+        const bool shown = spinUntil([&] { return failurePageShown(); });
         if (testCase.chattr != nullptr) {
             QProcess::execute(u"chattr"_s, {u"-i"_s, path()});
         }

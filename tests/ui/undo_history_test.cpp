@@ -536,6 +536,7 @@ TEST_F(UndoWindowTest, TryAgainWithAnotherFileStartsAnEmptyHistory) {
     ASSERT_EQ(history->undoCount(), 1);
 
     ASSERT_TRUE(QFile::remove(dbPath));
+    ASSERT_TRUE(spinUntil([&] { return failurePageShown(); }));
     auto* tryAgain = window->findChild<QPushButton*>(u"tryAgain"_s);
     ASSERT_TRUE(spinUntil([&] { return tryAgain->isVisible(); }));
     ASSERT_TRUE(QFile::rename(other, dbPath));

@@ -111,22 +111,6 @@ DashboardScreen::DashboardScreen(AppDatabase& db, QSettings& prefs, Clock clock,
     _spinnerPage = centred(new Spinner);
     _pages->addWidget(_spinnerPage);
 
-    _failurePage = new OpenFailurePage(
-        [this] {
-            _pages->setCurrentWidget(_spinnerPage);
-            _choice->start();
-        },
-        // The restored file opens as a new start (fileReopened); a refusal is shown on the page.
-        [this](const backups::BackupInfo& backup) {
-            whenDone(
-                _db.restore(backup.path), this, [](const backups::BackupInfo&) {},
-                [this](const std::exception& error) {
-                    _failurePage->showFailure(failureCause(error), _db.filePath(),
-                                              QString::fromUtf8(error.what()));
-                });
-        });
-    _pages->addWidget(_failurePage);
-
     _contentPage = _buildContent(clock);
     _pages->addWidget(_contentPage);
     // The day's first backup waits until the month is on the screen.
@@ -532,6 +516,29 @@ void DashboardScreen::_tell(const MonthData& data) {
     _toldAnswers = answers;
 }
 
+// Built the first time a file cannot be opened: most starts never need it.
+OpenFailurePage& DashboardScreen::_failurePageBuilt() {
+    if (_failurePage != nullptr) {
+        return *_failurePage;
+    }
+    _failurePage = new OpenFailurePage(
+        [this] {
+            _pages->setCurrentWidget(_spinnerPage);
+            _choice->start();
+        },
+        // The restored file opens as a new start (fileReopened); a refusal is shown on the page.
+        [this](const backups::BackupInfo& backup) {
+            whenDone(
+                _db.restore(backup.path), this, [](const backups::BackupInfo&) {},
+                [this](const std::exception& error) {
+                    _failurePage->showFailure(failureCause(error), _db.filePath(),
+                                              QString::fromUtf8(error.what()));
+                });
+        });
+    _pages->addWidget(_failurePage);
+    return *_failurePage;
+}
+
 void DashboardScreen::_showFailure(const std::exception& error) {
     // Once a month is on screen, a failure leaves it there, as for any other failed action.
     if (_computed) {
@@ -542,15 +549,16 @@ void DashboardScreen::_showFailure(const std::exception& error) {
     if (cause == FailureCause::replaced) {
         return;
     }
-    _failurePage->showFailure(cause, _db.filePath(), QString::fromUtf8(error.what()));
-    _pages->setCurrentWidget(_failurePage);
+    OpenFailurePage& page = _failurePageBuilt();
+    page.showFailure(cause, _db.filePath(), QString::fromUtf8(error.what()));
+    _pages->setCurrentWidget(&page);
     // A file that cannot be read may be put right from a backup; a held or missing one is not
     // damaged.
     if (cause == FailureCause::other) {
         whenDone(_db.listBackups(), this, [this](const QList<backups::BackupInfo>& listed) {
             for (const auto& backup : listed) {
                 if (backup.version > 0 && backup.version <= schema::currentVersion) {
-                    _failurePage->offerBackup(backup);
+                    _failurePageBuilt().offerBackup(backup);
                     return;
                 }
             }

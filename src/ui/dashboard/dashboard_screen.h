@@ -90,6 +90,7 @@ private:
     void _startLoad();
     void _render();
     void _showFailure(const std::exception& error);
+    OpenFailurePage& _failurePageBuilt();
     // What the shown month calls a row ("pay period 1", "Groceries"); empty when not shown.
     QString _nameOf(QStringView table, qint64 id) const;
     // Tells screen readers which month is shown when it changed, and what an edit moved when
