@@ -155,6 +155,7 @@ void Worker::_checkOutside() {
         case OutsideChanges::Finding::none:
             return;
         case OutsideChanges::Finding::changed:
+            _monthReads.forget();
             for (const auto& state : _registry->started()) {
                 _registry->deliver(state, *_db, false);
             }
