@@ -6,6 +6,7 @@
 #include "ui/common/theme.h"
 #include "ui/ledger/ledger_dates.h"
 #include "ui/ledger/ledger_style.h"
+#include "ui/ledger/paid_box.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,12 +95,12 @@ QString rowWords(qint64 balanceCents, bool computedByRules) {
 }
 
 void explainRow(std::initializer_list<InlineEditCell*> cells, const QString& words,
-                QWidget* paidBox) {
+                PaidBox* paidBox) {
     for (InlineEditCell* cell : cells) {
         cell->setHeardAfter(words);
     }
     if (paidBox != nullptr) {
-        paidBox->setAccessibleDescription(words);
+        paidBox->setHeardAfter(words);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include "ui/common/cells/inline_edit_cell.h"
 
+class PaidBox;
+
 // The inline edit cells that several ledger rows share: their configurations, updates and names.
 namespace ledger {
 
@@ -51,7 +53,7 @@ QString rowWords(qint64 balanceCents, bool computedByRules = false);
 // Gives the row's cells the row's words, heard after their own, and its paid box (when it has
 // one) the same words as its description.
 void explainRow(std::initializer_list<InlineEditCell*> cells, const QString& words,
-                QWidget* paidBox = nullptr);
+                PaidBox* paidBox = nullptr);
 
 // "Charge, Groceries": a control's field and the row it belongs to, for screen readers.
 QString fieldName(const QString& field, const QString& rowName);
