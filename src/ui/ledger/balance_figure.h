@@ -17,7 +17,9 @@ public:
     explicit BalanceFigure(QWidget* parent = nullptr);
 
     void setCents(qint64 cents);
-    const QString& text() const { return _text; }
+    // The figure's text, formatted when asked for: most figures a reload moves are never drawn
+    // or read before the next one moves them again.
+    QString text() const;
     Qt::Alignment alignment() const { return Qt::AlignRight | Qt::AlignVCenter; }
 
     QSize sizeHint() const override;
@@ -31,5 +33,4 @@ private:
     bool _isInView() const;
 
     std::optional<qint64> _cents;
-    QString _text;
 };

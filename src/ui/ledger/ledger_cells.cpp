@@ -94,13 +94,13 @@ QString rowWords(qint64 balanceCents, bool computedByRules) {
     return computedByRules ? u"computed by payment rules; "_s + balance : balance;
 }
 
-void explainRow(std::initializer_list<InlineEditCell*> cells, const QString& words,
-                PaidBox* paidBox) {
+void hearRowWords(std::initializer_list<InlineEditCell*> cells,
+                  const std::function<QString()>& words, PaidBox* paidBox) {
     for (InlineEditCell* cell : cells) {
-        cell->setHeardAfter(words);
+        cell->setHeardAfterSource(words);
     }
     if (paidBox != nullptr) {
-        paidBox->setHeardAfter(words);
+        paidBox->setHeardAfterSource(words);
     }
 }
 

@@ -24,8 +24,10 @@ public:
     explicit PaidBoxAccessible(PaidBox* box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Description && !box()->heardAfter().isEmpty()) {
-            return box()->heardAfter();
+        if (t == QAccessible::Description) {
+            if (QString words = box()->heardAfter(); !words.isEmpty()) {
+                return words;
+            }
         }
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             return box()->text();

@@ -16,11 +16,11 @@ public:
     explicit PaidBox(std::function<void(bool)> onChanged, QWidget* parent = nullptr);
 
     void setValue(bool paid);
-    // Words of the box's row that readers hear as its description ("balance $1,800.00"). They
-    // are handed over when a reader asks, as a cell's are: a reload gives every row new words,
+    // Words of the box's row that readers hear as its description ("balance $1,800.00"), asked
+    // of `words` when a reader wants them, as a cell's are: a reload gives every row new words,
     // and an event for each would cost every reload a look-up per row.
-    void setHeardAfter(const QString& words) { _heardAfter = words; }
-    const QString& heardAfter() const { return _heardAfter; }
+    void setHeardAfterSource(std::function<QString()> words) { _heardAfter = std::move(words); }
+    QString heardAfter() const { return _heardAfter ? _heardAfter() : QString(); }
     // Where a click counts, in global coordinates, as the style lays it out for a check box.
     QRect clickRect() const;
 
@@ -32,5 +32,5 @@ protected:
 
 private:
     std::function<void(bool)> _onChanged;
-    QString _heardAfter;
+    std::function<QString()> _heardAfter;
 };
