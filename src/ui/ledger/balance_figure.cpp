@@ -28,6 +28,7 @@ void BalanceFigure::setCents(qint64 cents) {
         setTextColour(this, colour.rgba());
     }
     const std::optional<qint64> before = std::exchange(_cents, cents);
+    _text.reset();
     if (QAccessible::isActive()) {
         announceShownText(this, before ? money::formatCents(*before) : QString(), text());
     }
@@ -38,8 +39,11 @@ void BalanceFigure::setCents(qint64 cents) {
     }
 }
 
-QString BalanceFigure::text() const {
-    return _cents ? money::formatCents(*_cents) : QString();
+const QString& BalanceFigure::text() const {
+    if (!_text) {
+        _text = _cents ? money::formatCents(*_cents) : QString();
+    }
+    return *_text;
 }
 
 QSize BalanceFigure::sizeHint() const {

@@ -17,9 +17,9 @@ public:
     explicit BalanceFigure(QWidget* parent = nullptr);
 
     void setCents(qint64 cents);
-    // The figure's text, formatted when asked for: most figures a reload moves are never drawn
-    // or read before the next one moves them again.
-    QString text() const;
+    // The figure's text, formatted when first asked for: most figures a reload moves are never
+    // drawn or read before the next one moves them again.
+    const QString& text() const;
     Qt::Alignment alignment() const { return Qt::AlignRight | Qt::AlignVCenter; }
 
     QSize sizeHint() const override;
@@ -33,4 +33,6 @@ private:
     bool _isInView() const;
 
     std::optional<qint64> _cents;
+    // The text of _cents, once asked for.
+    mutable std::optional<QString> _text;
 };
