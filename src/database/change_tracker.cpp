@@ -26,15 +26,16 @@ void ChangeTracker::settleAfterJob() {
 // transaction, before COMMIT starts), so a total that moved on since the commit hook means that
 // commit went through; and a job that ends with no transaction open has seen its last commit
 // either succeed or roll back.
-void ChangeTracker::_onUpdate(void* self, int, const char*, const char* table, sqlite3_int64) {
-    static_cast<ChangeTracker*>(self)->_pending.insert(QString::fromUtf8(table));
+void ChangeTracker::_onUpdate(void* self, int, const char*, const char* table,
+                              sqlite3_int64 rowid) {
+    static_cast<ChangeTracker*>(self)->_pending.add(QString::fromUtf8(table), rowid);
 }
 
 int ChangeTracker::_onCommit(void* self) {
     auto* tracker = static_cast<ChangeTracker*>(self);
     tracker->_settleCommit();
     tracker->_committing.unite(tracker->_pending);
-    tracker->_pending.clear();
+    tracker->_pending = {};
     tracker->_changesAtCommit = sqlite3_total_changes64(tracker->_handle);
     return 0;
 }
@@ -42,8 +43,8 @@ int ChangeTracker::_onCommit(void* self) {
 void ChangeTracker::_onRollback(void* self) {
     auto* tracker = static_cast<ChangeTracker*>(self);
     tracker->_settleCommit();
-    tracker->_pending.clear();
-    tracker->_committing.clear();
+    tracker->_pending = {};
+    tracker->_committing = {};
 }
 
 void ChangeTracker::_settleCommit() {
@@ -54,7 +55,7 @@ void ChangeTracker::_settleCommit() {
 
 void ChangeTracker::_confirmCommit() {
     _committed.unite(_committing);
-    _committing.clear();
+    _committing = {};
 }
 
 // Runs when a statement is prepared. A DELETE without WHERE would empty the table in one step

@@ -7,11 +7,13 @@
 #include <QString>
 #include <string>
 
+#include "database/changed_rows.h"
+
 namespace database_detail {
 
-// Follows one connection through SQLite's hooks: which tables each committed write touched, so
-// that watches of them run again, and whether the current job prepared a statement that writes.
-// Worker thread only.
+// Follows one connection through SQLite's hooks: which rows of which tables each committed write
+// touched, so that watches of them run again and a month read before is brought up to date, and
+// whether the current job prepared a statement that writes. Worker thread only.
 class ChangeTracker {
 public:
     // Installs the hooks on the connection; the tracker must outlive it or be reinstalled.
@@ -26,11 +28,11 @@ public:
     // Called after a job: with no transaction left open, its last commit either went through or
     // rolled back.
     void settleAfterJob();
-    // The tables changed and committed since the last call.
-    QSet<QString> takeCommitted() { return std::exchange(_committed, {}); }
+    // The rows changed and committed since the last call.
+    ChangedRows takeCommitted() { return std::exchange(_committed, {}); }
 
 private:
-    static void _onUpdate(void* self, int, const char*, const char* table, sqlite3_int64);
+    static void _onUpdate(void* self, int, const char*, const char* table, sqlite3_int64 rowid);
     static int _onCommit(void* self);
     static void _onRollback(void* self);
     static int _authorize(void* self, int action, const char* subject, const char*, const char*,
@@ -42,10 +44,10 @@ private:
     bool _jobWrites = false;  // the current job prepared a statement that changes the file
     bool _refusingWrites = false;
     std::string _droppingTable;          // the table of the DROP TABLE being prepared
-    QSet<QString> _pending;              // changed since the last commit or rollback
-    QSet<QString> _committing;           // handed to a commit that has not been seen to succeed yet
+    ChangedRows _pending;                // changed since the last commit or rollback
+    ChangedRows _committing;             // handed to a commit that has not been seen to succeed yet
     sqlite3_int64 _changesAtCommit = 0;  // the connection's total changes at that commit
-    QSet<QString> _committed;            // changed and committed, not yet taken
+    ChangedRows _committed;              // changed and committed, not yet taken
 };
 
 }  // namespace database_detail

@@ -96,13 +96,11 @@ MonthData selectMonthData(SQLite::Database& db, qint64 monthPlanId) {
 
     const auto paychecks = selectRows(
         db,
-        R"(SELECT * FROM "paycheck_definitions" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+        R"(SELECT * FROM "paycheck_definitions" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC, "id" ASC;)",
         {monthPlanId}, &readPaycheckDefinition);
     data.paychecks.reserve(paychecks.size());
     {
-        SQLite::Statement items(
-            db,
-            R"(SELECT * FROM "pay_period_items" WHERE "paycheck_id" = ? ORDER BY "sort_order" ASC;)");
+        SQLite::Statement items(db, selectItemsOfPaycheckSql);
         StoredDates dates;
         for (const auto& paycheck : paychecks) {
             items.reset();
@@ -117,13 +115,15 @@ MonthData selectMonthData(SQLite::Database& db, qint64 monthPlanId) {
 
     data.bills = selectRows(
         db,
-        R"(SELECT * FROM "bill_definitions" WHERE "month_plan_id" = ? ORDER BY "due_day" ASC, "sort_order" ASC;)",
+        R"(SELECT * FROM "bill_definitions" WHERE "month_plan_id" = ? ORDER BY "due_day" ASC, "sort_order" ASC, "id" ASC;)",
         {monthPlanId}, &readBillDefinition);
     const auto payouts = selectRows(
-        db, R"(SELECT * FROM "payouts" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+        db,
+        R"(SELECT * FROM "payouts" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC, "id" ASC;)",
         {monthPlanId}, &readPayout);
     data.miscItems = selectRows(
-        db, R"(SELECT * FROM "misc_items" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC;)",
+        db,
+        R"(SELECT * FROM "misc_items" WHERE "month_plan_id" = ? ORDER BY "sort_order" ASC, "id" ASC;)",
         {monthPlanId}, &readMiscItem);
 
     // Only the two known sections; a payout with any other position is left out.
@@ -138,8 +138,7 @@ MonthData selectMonthData(SQLite::Database& db, qint64 monthPlanId) {
 }
 
 QFuture<MonthData> MonthDao::loadMonthData(qint64 monthPlanId) const {
-    return _db.read(
-        [monthPlanId](SQLite::Database& db) { return selectMonthData(db, monthPlanId); });
+    return _db.read([monthPlanId](SQLite::Database& db) { return readMonthData(db, monthPlanId); });
 }
 
 QObject* MonthDao::watchAllMonths(QObject* owner,

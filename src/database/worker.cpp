@@ -119,6 +119,7 @@ void Worker::stop() {
 }
 
 void Worker::_loop() {
+    _monthReads.serveThisThread();
     for (;;) {
         std::unique_ptr<Job> job;
         {
@@ -347,17 +348,19 @@ std::exception_ptr Worker::_executeReading(Job& job) {
 }
 
 void Worker::_close() {
+    _monthReads.forget();
     _dayStartBackupDue = false;
     _outside.stop();
     _db.reset();
 }
 
 void Worker::_notifyWatches() {
-    const QSet<QString> changed = _changes.takeCommitted();
+    const ChangedRows changed = _changes.takeCommitted();
     if (changed.isEmpty()) {
         return;
     }
-    for (const auto& state : _registry->watching(changed)) {
+    _monthReads.follow(changed);
+    for (const auto& state : _registry->watching(changed.tables())) {
         _registry->deliver(state, *_db, false);
     }
 }

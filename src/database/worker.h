@@ -18,6 +18,7 @@
 #include "database/change_tracker.h"
 #include "database/database_error.h"
 #include "database/job.h"
+#include "database/month_read_cache.h"
 #include "database/outside_changes.h"
 #include "database/statement_time_limit.h"
 #include "database/watch_registry.h"
@@ -125,6 +126,7 @@ private:
     // Worker thread only.
     std::unique_ptr<SQLite::Database> _db;
     ChangeTracker _changes;
+    MonthReadCache _monthReads;
     OutsideChanges _outside;
     StatementTimeLimit _timeLimit;
     // The file open now was opened on a day without a backup: one is taken before anything

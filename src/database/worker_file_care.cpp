@@ -156,6 +156,7 @@ void Worker::_checkOutside() {
             return;
         case OutsideChanges::Finding::changed:
             _onlyOwnWritesSinceOpen = false;
+            _monthReads.forget();
             for (const auto& state : _registry->started()) {
                 _registry->deliver(state, *_db, false);
             }

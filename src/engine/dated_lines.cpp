@@ -4,6 +4,8 @@
 #include <QHash>
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/local_date_keys.h"
@@ -13,36 +15,68 @@ namespace engine::detail {
 
 namespace {
 
-// Row to date, for every row that makes a ledger line.
-QHash<LineKey, DateKey> dateTable(const MonthData& data) {
+// Row to date, for every row that makes a ledger line, in the order the calculator lists the
+// lines after the opening one: each paycheck followed by its items, the important events, the
+// bills not outside, the notable events.
+std::vector<std::pair<LineKey, DateKey>> datesInLineOrder(const MonthData& data) {
     using Kind = LineKey::Kind;
     qsizetype rows = data.paychecks.size() + data.importantPayouts.size() +
                      data.notablePayouts.size() + data.bills.size();
     for (const PaycheckWithItems& paycheck : data.paychecks) {
         rows += paycheck.items.size();
     }
-    QHash<LineKey, DateKey> table;
-    table.reserve(rows);
+    std::vector<std::pair<LineKey, DateKey>> dates;
+    dates.reserve(static_cast<std::size_t>(rows));
     LocalDateKeys keys;
     for (const PaycheckWithItems& paycheck : data.paychecks) {
-        table.insert({Kind::paycheck, paycheck.paycheck.id}, keys.of(paycheck.paycheck.date));
+        dates.emplace_back(LineKey{Kind::paycheck, paycheck.paycheck.id},
+                           keys.of(paycheck.paycheck.date));
         for (const PayPeriodItem& item : paycheck.items) {
-            table.insert({Kind::item, item.id}, keys.of(item.date));
+            dates.emplace_back(LineKey{Kind::item, item.id}, keys.of(item.date));
         }
     }
-    for (const QList<Payout>* payouts : {&data.importantPayouts, &data.notablePayouts}) {
-        for (const Payout& payout : *payouts) {
-            table.insert({Kind::payout, payout.id}, keys.of(payout.date));
-        }
+    for (const Payout& payout : data.importantPayouts) {
+        dates.emplace_back(LineKey{Kind::payout, payout.id}, keys.of(payout.date));
     }
     for (const BillDefinition& bill : data.bills) {
         if (!bill.isOutside) {
             const qint64 day = bill.dueDayOverride.value_or(bill.dueDay);
-            table.insert({Kind::bill, bill.id}, keys.dueDate(data.plan, day));
+            dates.emplace_back(LineKey{Kind::bill, bill.id}, keys.dueDate(data.plan, day));
         }
     }
-    return table;
+    for (const Payout& payout : data.notablePayouts) {
+        dates.emplace_back(LineKey{Kind::payout, payout.id}, keys.of(payout.date));
+    }
+    return dates;
 }
+
+// The date of each line's row. The calculator's lines come in the order of the rows, so each is
+// found at its own place, without a table of every row; a list in any other order is looked up
+// by key.
+class LineDates {
+public:
+    explicit LineDates(const MonthData& data) : _dates(datesInLineOrder(data)) {}
+
+    // The date of the row of `key`, the line at `place` among those after the opening one.
+    std::optional<DateKey> of(const LineKey& key, std::size_t place) {
+        if (place < _dates.size() && _dates[place].first == key && !_byKey) {
+            return _dates[place].second;
+        }
+        if (!_byKey) {
+            _byKey.emplace();
+            _byKey->reserve(static_cast<qsizetype>(_dates.size()));
+            for (const auto& [row, date] : _dates) {
+                _byKey->insert(row, date);
+            }
+        }
+        const auto found = _byKey->constFind(key);
+        return found == _byKey->cend() ? std::nullopt : std::optional(*found);
+    }
+
+private:
+    std::vector<std::pair<LineKey, DateKey>> _dates;
+    std::optional<QHash<LineKey, DateKey>> _byKey;
+};
 
 // A line with its sort key copied in, so the sort does not chase pointers.
 struct SortedLine {
@@ -73,14 +107,13 @@ DatedLines reorderByDate(const QList<BalanceEntry>& lines, const MonthData& data
     if (lines.isEmpty()) {
         return {};
     }
-    const QHash<LineKey, DateKey> table = dateTable(data);
+    LineDates dates(data);
 
     std::vector<SortedLine> sorted;
     sorted.reserve(static_cast<std::size_t>(lines.size() - 1));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         SortedLine line{SortedLine::undated, 0, lines[i].amountCents, &lines[i]};
-        const auto found = table.constFind(lines[i].key);
-        if (found != table.constEnd()) {
+        if (const auto found = dates.of(lines[i].key, static_cast<std::size_t>(i - 1))) {
             line.rank = found->isValid ? SortedLine::dated : SortedLine::unformedDate;
             line.msecs = found->msecs;
         }

@@ -207,7 +207,16 @@ TEST_F(MonthDaoTest, LoadMonthDataOrdersAndSplitsTheMonthsRows) {
     const auto miscFirst = await(_months.addMiscItem(plan.id, 0));
     const auto miscMiddle = await(_months.addMiscItem(plan.id, 1));
 
+    // The reads happen one paycheck at a time, in order, after the plan and before the rest.
+    StatementLog log;
+    log.install(_db);
     const MonthData data = await(_months.loadMonthData(plan.id));
+    log.remove(_db);
+    EXPECT_EQ(
+        log.entries(),
+        (QStringList{u"SELECT month_plans"_s, u"SELECT paycheck_definitions"_s,
+                     u"SELECT pay_period_items"_s, u"SELECT pay_period_items"_s,
+                     u"SELECT bill_definitions"_s, u"SELECT payouts"_s, u"SELECT misc_items"_s}));
     EXPECT_EQ(data.plan, plan);
     ASSERT_EQ(data.paychecks.size(), 2);
     EXPECT_EQ(data.paychecks[0].paycheck.id, earlyCheck);
@@ -221,16 +230,14 @@ TEST_F(MonthDaoTest, LoadMonthDataOrdersAndSplitsTheMonthsRows) {
     EXPECT_EQ(idsOf(data.notablePayouts), (QList<qint64>{notableEarly, notableLate}));
     EXPECT_EQ(idsOf(data.miscItems), (QList<qint64>{miscFirst, miscMiddle, miscLast}));
 
-    // The reads happen one paycheck at a time, in order, after the plan and before the rest.
-    StatementLog log;
-    log.install(_db);
-    await(_months.loadMonthData(plan.id));
-    log.remove(_db);
-    EXPECT_EQ(
-        log.entries(),
-        (QStringList{u"SELECT month_plans"_s, u"SELECT paycheck_definitions"_s,
-                     u"SELECT pay_period_items"_s, u"SELECT pay_period_items"_s,
-                     u"SELECT bill_definitions"_s, u"SELECT payouts"_s, u"SELECT misc_items"_s}));
+    // Read again after a write, the month reads back the one row written.
+    await(_months.updatePayPeriodItem(lateB, {.amountCents = 4321}));
+    StatementLog again;
+    again.install(_db);
+    const MonthData reread = await(_months.loadMonthData(plan.id));
+    again.remove(_db);
+    EXPECT_EQ(again.entries(), QStringList{u"SELECT pay_period_items"_s});
+    EXPECT_EQ(reread.paychecks[1].items[1].amountCents, 4321);
 }
 
 TEST_F(MonthDaoTest, LoadMonthDataFailsForAMissingPlanWithoutReadingFurther) {

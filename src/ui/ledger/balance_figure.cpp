@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ledger/balance_figure.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyle>
 
@@ -26,9 +27,11 @@ void BalanceFigure::setCents(qint64 cents) {
     if (!_cents || ledger::balanceColour(*_cents) != colour) {
         setTextColour(this, colour.rgba());
     }
-    _cents = cents;
-    const QString before = std::exchange(_text, money::formatCents(cents));
-    announceShownText(this, before, _text);
+    const std::optional<qint64> before = std::exchange(_cents, cents);
+    _text.reset();
+    if (QAccessible::isActive()) {
+        announceShownText(this, before ? money::formatCents(*before) : QString(), text());
+    }
     // A figure out of view marked for a repaint costs Qt a walk over its siblings when the window
     // is drawn, for nothing: coming into view, it is painted whole anyway.
     if (_isInView()) {
@@ -36,14 +39,21 @@ void BalanceFigure::setCents(qint64 cents) {
     }
 }
 
+const QString& BalanceFigure::text() const {
+    if (!_text) {
+        _text = _cents ? money::formatCents(*_cents) : QString();
+    }
+    return *_text;
+}
+
 QSize BalanceFigure::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(_text), fontMetrics().height()};
+    return {fontMetrics().horizontalAdvance(text()), fontMetrics().height()};
 }
 
 void BalanceFigure::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), _text,
-                          QPalette::WindowText);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(),
+                          text(), QPalette::WindowText);
 }
 
 bool BalanceFigure::_isInView() const {

@@ -17,7 +17,9 @@ public:
     explicit BalanceFigure(QWidget* parent = nullptr);
 
     void setCents(qint64 cents);
-    const QString& text() const { return _text; }
+    // The figure's text, formatted when first asked for: most figures a reload moves are never
+    // drawn or read before the next one moves them again.
+    const QString& text() const;
     Qt::Alignment alignment() const { return Qt::AlignRight | Qt::AlignVCenter; }
 
     QSize sizeHint() const override;
@@ -31,5 +33,6 @@ private:
     bool _isInView() const;
 
     std::optional<qint64> _cents;
-    QString _text;
+    // The text of _cents, once asked for.
+    mutable std::optional<QString> _text;
 };

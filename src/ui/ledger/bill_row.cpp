@@ -129,6 +129,17 @@ BillRow::BillRow(LedgerContext context, QWidget* parent)
               .description = _description,
               .charge = _makeCharge(),
               .balance = _balance});
+    ledger::hearRowWords(
+        {_date, _description->mainCell(), _description->noteCell(), _charge},
+        [this] {
+            if (!_shown) {
+                return QString();
+            }
+            return ledger::rowWords(
+                _shown->line.balanceCents,
+                _shown->computedByRules && !_shown->bill.amountOverrideCents.has_value());
+        },
+        _paid);
 }
 
 QWidget* BillRow::_makeMark() {
@@ -212,11 +223,6 @@ void BillRow::setInputs(const Inputs& inputs) {
     if (billChanged || before->line.balanceCents != inputs.line.balanceCents ||
         before->computedByRules != inputs.computedByRules) {
         _balance->setCents(inputs.line.balanceCents);
-        const QString words =
-            ledger::rowWords(inputs.line.balanceCents,
-                             inputs.computedByRules && !bill.amountOverrideCents.has_value());
-        ledger::explainRow({_date, _description->mainCell(), _description->noteCell(), _charge},
-                           words, _paid);
     }
     setDataLook(false, inputs.isLast);
 

@@ -47,6 +47,9 @@ EntryRow::EntryRow(EntryActions actions, QWidget* parent)
               .charge = _charge,
               .balance = _balance,
               .remove = _remove});
+    ledger::hearRowWords(
+        {_date, _description->mainCell(), _description->noteCell(), _charge},
+        [this] { return _shown ? ledger::rowWords(_shown->line.balanceCents) : QString(); }, _paid);
     auto* hover = new HoverBuilder(this);
     hover->showWhileActive(_remove);
 }
@@ -92,8 +95,6 @@ void EntryRow::setInputs(const EntryFields& fields, const std::optional<engine::
     }
     if (balanceMoved) {
         _balance->setCents(line->balanceCents);
-        ledger::explainRow({_date, _description->mainCell(), _description->noteCell(), _charge},
-                           ledger::rowWords(line->balanceCents), _paid);
     }
     setDataLook(line->amountCents > 0, isLast);
 

@@ -6,6 +6,7 @@
 #include "ui/common/theme.h"
 #include "ui/ledger/ledger_dates.h"
 #include "ui/ledger/ledger_style.h"
+#include "ui/ledger/paid_box.h"
 
 using namespace Qt::StringLiterals;
 
@@ -93,13 +94,13 @@ QString rowWords(qint64 balanceCents, bool computedByRules) {
     return computedByRules ? u"computed by payment rules; "_s + balance : balance;
 }
 
-void explainRow(std::initializer_list<InlineEditCell*> cells, const QString& words,
-                QWidget* paidBox) {
+void hearRowWords(std::initializer_list<InlineEditCell*> cells,
+                  const std::function<QString()>& words, PaidBox* paidBox) {
     for (InlineEditCell* cell : cells) {
-        cell->setHeardAfter(words);
+        cell->setHeardAfterSource(words);
     }
     if (paidBox != nullptr) {
-        paidBox->setAccessibleDescription(words);
+        paidBox->setHeardAfterSource(words);
     }
 }
 

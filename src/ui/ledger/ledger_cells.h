@@ -8,6 +8,8 @@
 
 #include "ui/common/cells/inline_edit_cell.h"
 
+class PaidBox;
+
 // The inline edit cells that several ledger rows share: their configurations, updates and names.
 namespace ledger {
 
@@ -48,10 +50,10 @@ void showColour(InlineEditCell* cell, const QColor& colour);
 // is heard on whichever cell the focus is: "balance $1,800.00", or for a bill whose amount the
 // payment rules computed, "computed by payment rules; balance $1,800.00".
 QString rowWords(qint64 balanceCents, bool computedByRules = false);
-// Gives the row's cells the row's words, heard after their own, and its paid box (when it has
-// one) the same words as its description.
-void explainRow(std::initializer_list<InlineEditCell*> cells, const QString& words,
-                QWidget* paidBox = nullptr);
+// The row's words, as `words` gives them when a reader asks: heard after each cell's own, and
+// as the description of its paid box (when it has one).
+void hearRowWords(std::initializer_list<InlineEditCell*> cells,
+                  const std::function<QString()>& words, PaidBox* paidBox = nullptr);
 
 // "Charge, Groceries": a control's field and the row it belongs to, for screen readers.
 QString fieldName(const QString& field, const QString& rowName);

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QList>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "database/records.h"
 
@@ -14,11 +16,26 @@ namespace ledger {
 // their instant, the stored seconds, so an hour that repeats sorts as it happened (dates read
 // from the file carry their offset, which makes this cheap).
 template <typename Record>
-QList<Record> sortedByDate(QList<Record> records) {
-    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-        return a.date.toMSecsSinceEpoch() < b.date.toMSecsSinceEpoch();
-    });
-    return records;
+QList<Record> sortedByDate(const QList<Record>& records) {
+    // Each instant worked out once, not in every comparison; a list already in order is handed
+    // back as it is, shared.
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(static_cast<std::size_t>(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        order.emplace_back(records[i].date.toMSecsSinceEpoch(), i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (std::is_sorted(order.begin(), order.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; })) {
+        return records;
+    }
+    QList<Record> sorted;
+    sorted.reserve(records.size());
+    for (const auto& [instant, index] : order) {
+        sorted.append(records[index]);
+    }
+    return sorted;
 }
 
 // The bills the ledger lists: those not outside, by this month's due day; equal days keep the

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ledger/paid_box.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionButton>
 
 #include "ui/common/theme.h"
 #include "ui/ledger/ledger_style.h"
@@ -13,10 +17,72 @@ namespace {
 
 constexpr int boxSize = 18;
 
+// Reads as Qt reads a check box (role, name, state, rectangle and the toggle action are those of
+// Qt's own), with the row's words as the description.
+class PaidBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PaidBoxAccessible(PaidBox* box) : QAccessibleWidget(box, QAccessible::CheckBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description) {
+            if (QString words = box()->heardAfter(); !words.isEmpty()) {
+                return words;
+            }
+        }
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return box()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = box()->isChecked();
+        state.pressed = box()->isDown();
+        return state;
+    }
+
+    QRect rect() const override { return box()->isVisible() ? box()->clickRect() : QRect(); }
+
+    QStringList actionNames() const override {
+        const QStringList own = QAccessibleWidget::actionNames();
+        return widget()->isEnabled() ? QStringList{toggleAction()} + own : own;
+    }
+
+    void doAction(const QString& actionName) override {
+        if (!widget()->isEnabled()) {
+            return;
+        }
+        if (actionName == toggleAction()) {
+            box()->toggle();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    PaidBox* box() const { return static_cast<PaidBox*>(widget()); }
+};
+
+QAccessibleInterface* paidBoxAccessibleFactory(const QString&, QObject* object) {
+    if (auto* box = qobject_cast<PaidBox*>(object)) {
+        return new PaidBoxAccessible(box);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 PaidBox::PaidBox(std::function<void(bool)> onChanged, QWidget* parent)
     : StoredCheckBox(parent), _onChanged(std::move(onChanged)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&paidBoxAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(u"paidBox"_s);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (_onChanged) {
@@ -29,6 +95,14 @@ void PaidBox::setValue(bool paid) {
     if (paid != isChecked()) {
         setChecked(paid);
     }
+}
+
+QRect PaidBox::clickRect() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    return style()
+        ->subElementRect(QStyle::SE_CheckBoxClickRect, &option, this)
+        .translated(mapToGlobal(QPoint(0, 0)));
 }
 
 QSize PaidBox::sizeHint() const {

@@ -105,6 +105,11 @@ GridRow* PayPeriodBlock::_makePaycheckRow() {
                                  row);
     _amount->setObjectName(u"chargeCell"_s);
     _balance = new BalanceFigure(row);
+    ledger::hearRowWords({_date, _amount}, [this] {
+        return _paycheckShown && _paycheckShown->line
+                   ? ledger::rowWords(_paycheckShown->line->balanceCents)
+                   : QString();
+    });
     row->setCells({.date = _date,
                    .description = makeLabel(u"Paycheck"_s, theme::accentGreen,
                                             theme::textFont(ledger::bodyPoints), row),
@@ -165,9 +170,7 @@ void PayPeriodBlock::_showPaycheck(const PaycheckShown& shown) {
 
     _paycheckRow->setVisible(shown.line.has_value());
     if (shown.line) {
-        const QString words = ledger::rowWords(shown.line->balanceCents);
         ledger::showDate(_date, {date, shown.planMonth});
-        ledger::explainRow({_date, _amount}, words);
         if (_date->config().autofocus != shown.isNew) {
             _date->setAutofocus(shown.isNew);
         }

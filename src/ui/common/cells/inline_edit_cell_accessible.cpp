@@ -28,7 +28,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         const QString own = QAccessibleWidget::text(t);
-        const QString& after = cell()->heardAfter();
+        const QString after = cell()->heardAfter();
         // A refusal is heard on its own: its reason is what the user must act on.
         if (t != QAccessible::Description || after.isEmpty() || cell()->hasError()) {
             return own;
