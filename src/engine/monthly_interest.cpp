@@ -6,21 +6,22 @@
 namespace engine {
 
 namespace {
-__extension__ typedef __int128 Wide;
+// Named apart from the decimal multiplier's unsigned one: a unity build may compile both at once.
+__extension__ typedef __int128 SignedWide;
 }  // namespace
 
 qint64 monthlyInterestCents(qint64 balanceCents, qint64 rateBasisPoints) {
     // Basis points per year to a fraction per month: 10000 × 12.
-    constexpr Wide perMonth = 120'000;
-    const Wide product = Wide{balanceCents} * Wide{rateBasisPoints};
+    constexpr SignedWide perMonth = 120'000;
+    const SignedWide product = SignedWide{balanceCents} * SignedWide{rateBasisPoints};
     const bool negative = product < 0;
-    const Wide magnitude = negative ? -product : product;
-    const Wide rounded = (magnitude + perMonth / 2) / perMonth;
-    const Wide result = negative ? -rounded : rounded;
-    if (result > Wide{maxCents}) {
+    const SignedWide magnitude = negative ? -product : product;
+    const SignedWide rounded = (magnitude + perMonth / 2) / perMonth;
+    const SignedWide result = negative ? -rounded : rounded;
+    if (result > SignedWide{maxCents}) {
         return maxCents;
     }
-    if (result < Wide{minCents}) {
+    if (result < SignedWide{minCents}) {
         return minCents;
     }
     return static_cast<qint64>(result);
