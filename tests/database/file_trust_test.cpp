@@ -21,6 +21,19 @@ qint64 monthCount(SQLite::Database& c) {
     return c.execAndGet(R"(SELECT COUNT(*) FROM "month_plans";)").getInt64();
 }
 
+// A good file written and closed by the program: one month and one misc item.
+void writeGoodFile(const QString& path) {
+    AppDatabase db(path);
+    const qint64 month = insertPlan(db, 2026, 1);
+    await(db.run([month](SQLite::Database& c) {
+        SQLite::Statement insert(c,
+                                 R"(INSERT INTO "misc_items" ("month_plan_id", "description",
+                                    "amount_cents", "sort_order") VALUES (?, 'Books', 1200, 0);)");
+        insert.bind(1, static_cast<std::int64_t>(month));
+        insert.exec();
+    }));
+}
+
 struct HostileFile {
     const char* name;
     QStringList statements;  // run on a good file with one month and one misc item
@@ -32,17 +45,7 @@ class HostileFiles : public ::testing::TestWithParam<HostileFile> {};
 TEST_P(HostileFiles, AreRefusedWithWhatWasFoundOrOpenedSafely) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"tally_nest.sqlite"_s);
-    {
-        AppDatabase db(path);
-        const qint64 month = insertPlan(db, 2026, 1);
-        await(db.run([month](SQLite::Database& c) {
-            SQLite::Statement insert(c,
-                                     R"(INSERT INTO "misc_items" ("month_plan_id", "description",
-                                        "amount_cents", "sort_order") VALUES (?, 'Books', 1200, 0);)");
-            insert.bind(1, static_cast<std::int64_t>(month));
-            insert.exec();
-        }));
-    }
+    writeGoodFile(path);
     QDir(dir.filePath(u"backups"_s)).removeRecursively();
     {
         FileInspector file(path);
@@ -158,17 +161,7 @@ class FilesLeftByTheProgram : public ::testing::TestWithParam<OutsideChange> {};
 TEST_P(FilesLeftByTheProgram, AreCheckedWholeAgainAfterAnyChangeFromElsewhere) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"tally_nest.sqlite"_s);
-    {
-        AppDatabase db(path);
-        const qint64 month = insertPlan(db, 2026, 1);
-        await(db.run([month](SQLite::Database& c) {
-            SQLite::Statement insert(c,
-                                     R"(INSERT INTO "misc_items" ("month_plan_id", "description",
-                                        "amount_cents", "sort_order") VALUES (?, 'Books', 1200, 0);)");
-            insert.bind(1, static_cast<std::int64_t>(month));
-            insert.exec();
-        }));
-    }
+    writeGoodFile(path);
     EXPECT_TRUE(trust::unchangedSinceChecked(path)) << "as the program left it";
     {
         AppDatabase db(path);
