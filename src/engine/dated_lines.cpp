@@ -59,23 +59,23 @@ public:
 
     // The date of the row of `key`, the line at `place` among those after the opening one.
     std::optional<DateKey> of(const LineKey& key, std::size_t place) {
-        if (place < _dates.size() && _dates[place].first == key && !_byKey) {
+        if (place < _dates.size() && _dates[place].first == key) {
             return _dates[place].second;
         }
-        if (!_byKey) {
-            _byKey.emplace();
-            _byKey->reserve(static_cast<qsizetype>(_dates.size()));
+        // Built on the first line out of place; a month in row order never needs it.
+        if (_byKey.isEmpty()) {
+            _byKey.reserve(static_cast<qsizetype>(_dates.size()));
             for (const auto& [row, date] : _dates) {
-                _byKey->insert(row, date);
+                _byKey.insert(row, date);
             }
         }
-        const auto found = _byKey->constFind(key);
-        return found == _byKey->cend() ? std::nullopt : std::optional(*found);
+        const auto found = _byKey.constFind(key);
+        return found == _byKey.cend() ? std::nullopt : std::optional(*found);
     }
 
 private:
     std::vector<std::pair<LineKey, DateKey>> _dates;
-    std::optional<QHash<LineKey, DateKey>> _byKey;
+    QHash<LineKey, DateKey> _byKey;
 };
 
 // A line with its sort key copied in, so the sort does not chase pointers.
