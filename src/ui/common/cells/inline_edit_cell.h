@@ -84,15 +84,12 @@ public:
     // $1,800.00"). Readers ask for them as the focus arrives: a new value is told to no one, since
     // a reload gives every row a new one and readers drop events past a burst.
     void setHeardAfter(const QString& words) {
-        _heardAfter = words;
-        _heardAfterSource = {};
+        _heardAfter = [words] { return words; };
     }
     // The same, asked of `words` whenever a reader wants them: a row whose words follow every
     // reload (its running balance) then has nothing to hand its cells on a reload.
-    void setHeardAfterSource(std::function<QString()> words) {
-        _heardAfterSource = std::move(words);
-    }
-    QString heardAfter() const { return _heardAfterSource ? _heardAfterSource() : _heardAfter; }
+    void setHeardAfterSource(std::function<QString()> words) { _heardAfter = std::move(words); }
+    QString heardAfter() const { return _heardAfter ? _heardAfter() : QString(); }
 
     // Enters the text as if the user had opened the cell, typed it and pressed Enter: saved when
     // the validator accepts it, else left in the editor with the refusal shown.
@@ -160,8 +157,7 @@ private:
     FocusRing _focusRing;
     SaveCallback _saveOpenedWith;
     QString _explanation;
-    QString _heardAfter;
-    std::function<QString()> _heardAfterSource;
+    std::function<QString()> _heardAfter;
     // The line under the refused editor; made on the first refusal, on the cell's window.
     QPointer<RefusalLine> _refusalLine;
 };
